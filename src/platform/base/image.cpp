@@ -1,0 +1,141 @@
+#include "platform/base/image.h"
+
+#include <spng.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
+
+namespace pv {
+
+void Image::premultiply() {
+    if (premultiplied) return;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        for (size_t k = 0; k < 3; ++k) pixels[i + k] = static_cast<uint8_t>((pixels[i + k] * a + 127) / 255);
+    }
+    premultiplied = true;
+}
+
+void Image::unpremultiply() {
+    if (!premultiplied) return;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        if (a == 0) continue;
+        for (size_t k = 0; k < 3; ++k) {
+            unsigned v = (pixels[i + k] * 255u + a / 2) / a;
+            pixels[i + k] = static_cast<uint8_t>(v > 255 ? 255 : v);
+        }
+    }
+    premultiplied = false;
+}
+
+namespace {
+struct SpngDeleter {
+    void operator()(spng_ctx* c) const { spng_ctx_free(c); }
+};
+using SpngContext = std::unique_ptr<spng_ctx, SpngDeleter>;
+} // namespace
+
+std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
+    auto fail = [&](const char* what) -> std::optional<Image> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    SpngContext ctx(spng_ctx_new(0));
+    if (!ctx) return fail("out of memory");
+    // Refuse absurd sizes before allocating for them.
+    spng_set_image_limits(ctx.get(), 16384, 16384);
+    spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
+    if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return fail("not a PNG");
+    spng_ihdr ihdr{};
+    if (int rc = spng_get_ihdr(ctx.get(), &ihdr); rc != 0) return fail(spng_strerror(rc));
+    size_t size = 0;
+    if (int rc = spng_decoded_image_size(ctx.get(), SPNG_FMT_RGBA8, &size); rc != 0) return fail(spng_strerror(rc));
+    Image img(static_cast<int>(ihdr.width), static_cast<int>(ihdr.height));
+    if (size != img.pixels.size()) return fail("unexpected decoded size");
+    if (int rc = spng_decode_image(ctx.get(), img.pixels.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS); rc != 0)
+        return fail(spng_strerror(rc));
+    return img;
+}
+
+std::string encodePng(const Image& image) {
+    if (image.empty()) return {};
+    const Image* src = &image;
+    Image copy;
+    if (image.premultiplied) {
+        copy = image;
+        copy.unpremultiply();
+        src = &copy;
+    }
+    SpngContext ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx) return {};
+    spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr ihdr{};
+    ihdr.width = static_cast<uint32_t>(src->width);
+    ihdr.height = static_cast<uint32_t>(src->height);
+    ihdr.bit_depth = 8;
+    ihdr.color_type = SPNG_COLOR_TYPE_TRUECOLOR_ALPHA;
+    spng_set_ihdr(ctx.get(), &ihdr);
+    if (spng_encode_image(ctx.get(), src->pixels.data(), src->pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE) != 0)
+        return {};
+    size_t len = 0;
+    int rc = 0;
+    void* buf = spng_get_png_buffer(ctx.get(), &len, &rc);
+    if (!buf || rc != 0) return {};
+    std::string out(static_cast<const char*>(buf), len);
+    free(buf); // NOLINT: allocated by the PNG library with malloc
+    return out;
+}
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string out;
+    char buf[65536];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view bytes) {
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    std::string dir = path.substr(0, path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/'));
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace pv
