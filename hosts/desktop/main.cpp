@@ -1,16 +1,15 @@
 // build/plumvale: the game in a resizable window. The mouse or a touch screen is the finger,
 // Escape is the back key, and minimising the window sends the game to the background.
 
+#include "hosts/common/cli.h"
 #include "hosts/common/host_options.h"
 #include "hosts/common/linked_game.h"
-#include "hosts/common/touch_coalescer.h"
 #include "hosts/desktop/desktop_bridge.h"
 #include "platform/base/assets.h"
 #include "platform/base/log.h"
 #include "platform/host/device.h"
 #include "platform/host/engine.h"
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 
 #include <algorithm>
@@ -57,7 +56,6 @@ private:
 
     SDL_Window* window_;
     SDL_GLContext context_;
-    pv::hosts::TouchCoalescer touches_;
     bool running_ = true;
     bool background_ = false;
     bool mouseDown_ = false;
@@ -76,7 +74,6 @@ void Window::run(const pv::hosts::Game& game) {
         if (!running_) break;
         Clock::time_point start = Clock::now();
         if (!background_) {
-            touches_.flush();
             pv::engine::frame(std::chrono::duration<double>(start - last).count());
             SDL_GL_SwapWindow(window_);
         }
@@ -97,7 +94,7 @@ void Window::pixels(float windowX, float windowY, float& x, float& y) const {
 void Window::finger(pv::TouchPhase phase, int id, float windowX, float windowY) {
     float x = 0, y = 0;
     pixels(windowX, windowY, x, y);
-    touches_.touch(phase, id, x, y);
+    pv::engine::touch(phase, id, x, y);
 }
 
 // The mouse is finger 0; touch-screen fingers are numbered from 1 as they come.
@@ -116,9 +113,8 @@ void Window::setBackground(bool background) {
     background_ = background;
     if (background) {
         // A drag in progress ends like a release.
-        if (mouseDown_) touches_.touch(pv::TouchPhase::Cancelled, 0, 0, 0);
+        // The engine ends a drag in progress like a release.
         mouseDown_ = false;
-        touches_.flush();
         pv::engine::enterBackground();
     } else {
         pv::engine::enterForeground();

@@ -4,7 +4,6 @@
 // host must provide is written down in docs/java-host.md.
 
 #include "hosts/common/linked_game.h"
-#include "hosts/common/touch_coalescer.h"
 #include "hosts/jni/java_bridge.h"
 #include "hosts/jni/java_string.h"
 #include "platform/base/assets.h"
@@ -34,10 +33,6 @@ const pv::hosts::Game& game() {
 
 // The thread that made the surface: every engine call runs there.
 std::atomic<std::thread::id> frameThread;
-pv::hosts::TouchCoalescer& touches() {
-    static pv::hosts::TouchCoalescer coalescer;
-    return coalescer;
-}
 Clock::time_point lastFrame;
 bool framed = false;
 
@@ -83,7 +78,7 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { pv::host::setBridge(nullpt
 
 // Before the first surface: where the assets are, where the game may write, and the device
 // language as a tag ("fr-FR").
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeConfigure(JNIEnv* env, jclass, jstring assetFolder,
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeConfigure(JNIEnv* env, jclass, jstring assetFolder,
                                                                            jstring dataFolder, jstring language) {
     std::string assets = pv::jni::toUtf8(env, assetFolder);
     if (!pv::assets::setRoot(assets)) pv::logf("The game has no assets and will show nothing.");
@@ -92,57 +87,56 @@ JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeConfigure(JNIEn
 }
 
 // The renderer's initialisation entry: once for every new GL context, with the surface's size.
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
     frameThread = std::this_thread::get_id();
     framed = false;
     pv::engine::surfaceCreated(width, height, game().makeApplication);
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeResize(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeResize(JNIEnv*, jclass, jint width, jint height) {
     pv::engine::surfaceResized(width, height);
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeRender(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeRender(JNIEnv*, jclass) {
     Clock::time_point now = Clock::now();
     double elapsed = framed ? std::chrono::duration<double>(now - lastFrame).count() : 1.0 / 60;
     lastFrame = now;
     framed = true;
-    touches().flush();
     pv::engine::frame(elapsed);
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint finger, jfloat x,
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint finger, jfloat x,
                                                                               jfloat y) {
-    onFrameThread([=] { touches().touch(pv::TouchPhase::Began, finger, x, y); });
+    onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Began, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeTouchesMove(JNIEnv*, jclass, jint finger, jfloat x,
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesMove(JNIEnv*, jclass, jint finger, jfloat x,
                                                                              jfloat y) {
-    onFrameThread([=] { touches().touch(pv::TouchPhase::Moved, finger, x, y); });
+    onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Moved, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint finger, jfloat x,
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint finger, jfloat x,
                                                                             jfloat y) {
-    onFrameThread([=] { touches().touch(pv::TouchPhase::Ended, finger, x, y); });
+    onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Ended, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint finger, jfloat x,
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint finger, jfloat x,
                                                                                jfloat y) {
-    onFrameThread([=] { touches().touch(pv::TouchPhase::Cancelled, finger, x, y); });
+    onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Cancelled, finger, x, y); });
 }
 
 // True when the game takes the key (only the back key).
-JNIEXPORT jboolean JNICALL Java_plumvale_engine_EngineRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
+JNIEXPORT jboolean JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
     if (keyCode != kBackKeyCode) return JNI_FALSE;
     onFrameThread([] { pv::engine::backKey(); });
     return JNI_TRUE;
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeOnPause(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnPause(JNIEnv*, jclass) {
     onFrameThread([] { pv::engine::enterBackground(); });
 }
 
-JNIEXPORT void JNICALL Java_plumvale_engine_EngineRenderer_nativeOnResume(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnResume(JNIEnv*, jclass) {
     onFrameThread([] {
         framed = false; // the time spent away is not game time
         pv::engine::enterForeground();

@@ -12,10 +12,10 @@ namespace pv::host::java {
 inline constexpr std::string_view kHostActivity = "com/quorvelapps/plumvaleTown/plumvaletown";
 inline constexpr std::string_view kNativeBridge = "com/quorvelapps/plumvaleTown/AndroidJNI";
 /// The engine's Java side, which a host ships with the library (see docs/java-host.md).
-inline constexpr std::string_view kEngineActivity = "plumvale/engine/EngineActivity";
-inline constexpr std::string_view kSurfaceView = "plumvale/engine/EngineSurfaceView";
-inline constexpr std::string_view kRenderer = "plumvale/engine/EngineRenderer";
-inline constexpr std::string_view kAdActivity = "plumvale/engine/ZentrovaActivityWithoutMoreRate";
+inline constexpr std::string_view kEngineActivity = "town/plumvale/engine/PlumvaleActivity";
+inline constexpr std::string_view kSurfaceView = "town/plumvale/engine/PlumvaleSurfaceView";
+inline constexpr std::string_view kRenderer = "town/plumvale/engine/PlumvaleRenderer";
+inline constexpr std::string_view kAdActivity = "town/plumvale/engine/ZentrovaActivityWithoutMoreRate";
 /// A static method without arguments that returns the host activity object.
 inline constexpr std::string_view kHostObjectSignature = "()Lcom/quorvelapps/plumvaleTown/plumvaletown;";
 

@@ -10,7 +10,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.LinkedBlockingQueue;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
-import plumvale.engine.EngineRenderer;
+import town.plumvale.engine.PlumvaleRenderer;
 
 /**
  * A small Java host, as an Android host would drive the library: a render thread with a GL
@@ -46,12 +46,12 @@ public final class JavaHostTest {
         public void run() {
             try {
                 if (!Egl.create(WIDTH, HEIGHT)) throw new IllegalStateException("no EGL context");
-                EngineRenderer.nativeConfigure(assets, data, "fr-FR");
-                EngineRenderer.nativeInit(WIDTH, HEIGHT);
+                PlumvaleRenderer.nativeConfigure(assets, data, "fr-FR");
+                PlumvaleRenderer.nativeInit(WIDTH, HEIGHT);
                 while (running) {
                     Runnable event;
                     while ((event = queue.poll()) != null) event.run();
-                    EngineRenderer.nativeRender();
+                    PlumvaleRenderer.nativeRender();
                     frames.incrementAndGet();
                     Thread.sleep(1);
                 }
@@ -130,26 +130,26 @@ public final class JavaHostTest {
         if (full) checkColour(pixel[0], "the card in the middle of the first frames");
 
         // A drag on the card; three moves within one frame reach the game as one.
-        gl.runOnGl(() -> EngineRenderer.nativeTouchesBegin(0, 512, 384));
+        gl.runOnGl(() -> PlumvaleRenderer.nativeTouchesBegin(0, 512, 384));
         gl.awaitFrames(1);
         gl.runOnGl(() -> {
-            EngineRenderer.nativeTouchesMove(0, 520, 380);
-            EngineRenderer.nativeTouchesMove(0, 530, 370);
-            EngineRenderer.nativeTouchesMove(0, 540, 360);
+            PlumvaleRenderer.nativeTouchesMove(0, 520, 380);
+            PlumvaleRenderer.nativeTouchesMove(0, 530, 370);
+            PlumvaleRenderer.nativeTouchesMove(0, 540, 360);
         });
         gl.awaitFrames(1);
-        gl.runOnGl(() -> EngineRenderer.nativeTouchesEnd(0, 540, 360));
+        gl.runOnGl(() -> PlumvaleRenderer.nativeTouchesEnd(0, 540, 360));
         gl.awaitFrames(2);
 
         // A touch cancelled, sent from this thread rather than the GL thread.
-        EngineRenderer.nativeTouchesBegin(1, 100, 700);
-        EngineRenderer.nativeTouchesCancel(1, 100, 700);
+        PlumvaleRenderer.nativeTouchesBegin(1, 100, 700);
+        PlumvaleRenderer.nativeTouchesCancel(1, 100, 700);
         gl.awaitFrames(2);
 
         boolean[] keys = new boolean[2];
         gl.runOnGl(() -> {
-            keys[0] = EngineRenderer.nativeKeyDown(BACK);
-            keys[1] = EngineRenderer.nativeKeyDown(VOLUME_UP);
+            keys[0] = PlumvaleRenderer.nativeKeyDown(BACK);
+            keys[1] = PlumvaleRenderer.nativeKeyDown(VOLUME_UP);
         });
         check(keys[0], "the back key is taken");
         check(!keys[1], "other keys are left to the host");
@@ -163,16 +163,16 @@ public final class JavaHostTest {
         AndroidJNI.saveShareCallback();
         gl.awaitFrames(3);
 
-        gl.runOnGl(EngineRenderer::nativeOnPause);
+        gl.runOnGl(PlumvaleRenderer::nativeOnPause);
         gl.awaitFrames(3);
-        gl.runOnGl(EngineRenderer::nativeOnResume);
+        gl.runOnGl(PlumvaleRenderer::nativeOnResume);
         gl.awaitFrames(3);
 
         // The GL context is lost and made anew; the game comes back without a second launch.
         gl.runOnGl(() -> {
             Egl.destroy();
             if (!Egl.create(WIDTH, HEIGHT)) throw new IllegalStateException("no second EGL context");
-            EngineRenderer.nativeInit(WIDTH, HEIGHT);
+            PlumvaleRenderer.nativeInit(WIDTH, HEIGHT);
         });
         gl.awaitFrames(5);
         gl.runOnGl(() -> pixel[0] = Egl.pixel(WIDTH / 2, HEIGHT / 2));
@@ -223,8 +223,8 @@ public final class JavaHostTest {
         }
 
         List<String> log = Files.readAllLines(data.resolve("test-application.log"), StandardCharsets.UTF_8);
-        List<String> expectedLog = List.of("launch", "touch began 0 512 384", "touch moved 0 540 408",
-                "touch ended 0 540 408", "touch began 1 100 68", "touch cancelled 1 100 68", "back", "banner 89",
+        List<String> expectedLog = List.of("launch", "touch began 512 384", "touch moved 540 408",
+                "touch ended 540 408", "touch began 100 68", "touch cancelled 100 68", "back", "banner 89",
                 "banner -91 \u00e9\ud83d\ude00", "video ad available", "video ad shown", "share done", "background",
                 "foreground");
         List<String> expectedWithThread = new ArrayList<>();

@@ -1,7 +1,7 @@
-package plumvale.engine;
+package town.plumvale.engine;
 
 /** The library's entries, called on the GL thread with the context current. */
-public class EngineRenderer {
+public class PlumvaleRenderer {
     public static native void nativeConfigure(String assetFolder, String dataFolder, String languageTag);
 
     public static native void nativeInit(int width, int height);

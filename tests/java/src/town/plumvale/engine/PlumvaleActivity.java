@@ -1,9 +1,9 @@
-package plumvale.engine;
+package town.plumvale.engine;
 
 import plumvale.test.HostLog;
 
 /** The engine's activity: full-screen ads and opening links. */
-public class EngineActivity {
+public class PlumvaleActivity {
     public static void showInterstitialAd() {
         HostLog.record("showInterstitialAd", null);
     }

@@ -1,4 +1,4 @@
-package plumvale.engine;
+package town.plumvale.engine;
 
 import plumvale.test.HostLog;
 
