@@ -188,6 +188,14 @@ void HeadlessContext::bindSurface() {
     glViewport(0, 0, width_, height_);
 }
 
+void HeadlessContext::finish() { glFinish(); }
+
+std::string HeadlessContext::description() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(renderer ? renderer : "unknown GL driver") +
+           (egl_->pbuffer == EGL_NO_SURFACE ? ", surfaceless" : ", pbuffer");
+}
+
 Image HeadlessContext::read() {
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
