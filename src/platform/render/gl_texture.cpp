@@ -2,6 +2,7 @@
 
 #include "platform/base/assets.h"
 #include "platform/base/events.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -193,12 +194,25 @@ struct TextureCache::State {
 };
 
 namespace {
+// Why the GPU cannot hold a picture of that size, or nothing when it can.
+std::string tooLarge(const Image& image) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (image.width <= limit && image.height <= limit) return {};
+    return std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels is larger than the GPU's " +
+           std::to_string(limit);
+}
+
 std::optional<Image> decodeAsset(const std::string& name) {
     auto bytes = assets::read(name); // reports a missing file itself
     if (!bytes) return std::nullopt;
     std::string error;
     auto image = decodePng(*bytes, &error);
-    if (!image) events::reportMissing(name, error);
+    if (image) error = tooLarge(*image);
+    if (!error.empty()) {
+        events::reportMissing(name, error);
+        return std::nullopt;
+    }
     return image;
 }
 } // namespace
@@ -226,6 +240,10 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
     if (!generator) return nullptr;
     Image image = generator();
     if (image.empty()) return nullptr;
+    if (std::string why = tooLarge(image); !why.empty()) {
+        logf("The picture \"%s\" cannot be made: %s.", description.c_str(), why.c_str());
+        return nullptr;
+    }
     auto texture = std::make_shared<gl::GlTexture>(
         std::move(description), [g = std::move(generator)]() -> std::optional<Image> { return g(); }, false);
     texture->upload(std::move(image));

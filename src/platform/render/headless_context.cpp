@@ -25,13 +25,13 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-// One EGL display serves every headless context of the process; it is terminated when the
-// last context goes, since terminating it would pull the ground from under the others.
+// One EGL display serves every headless context of the process and stays open until it
+// ends: terminating it would unload the driver under any other context, and loading the
+// driver again for each context is slow.
 struct SharedDisplay {
     std::mutex mutex;
     EGLDisplay display = EGL_NO_DISPLAY;
     bool surfaceless = false;
-    int users = 0;
 };
 
 SharedDisplay& sharedDisplay() {
@@ -85,14 +85,11 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
     SharedDisplay& shared = sharedDisplay();
     {
         std::lock_guard lock(shared.mutex);
-        if (shared.users == 0) {
-            shared.display = openDisplay(&shared.surfaceless, error);
-            if (shared.display == EGL_NO_DISPLAY) return nullptr;
-        }
-        ++shared.users;
+        if (shared.display == EGL_NO_DISPLAY) shared.display = openDisplay(&shared.surfaceless, error);
+        if (shared.display == EGL_NO_DISPLAY) return nullptr;
         ctx->egl_->display = shared.display;
     }
-    if (!ctx->makeContext(error)) return nullptr; // the destructor gives the display back
+    if (!ctx->makeContext(error)) return nullptr;
     return ctx;
 }
 
@@ -166,17 +163,7 @@ void HeadlessContext::destroyContext() {
     egl_->pbuffer = EGL_NO_SURFACE;
 }
 
-HeadlessContext::~HeadlessContext() {
-    if (!egl_ || egl_->display == EGL_NO_DISPLAY) return;
-    destroyContext();
-    SharedDisplay& shared = sharedDisplay();
-    std::lock_guard lock(shared.mutex);
-    if (--shared.users == 0) {
-        eglTerminate(shared.display);
-        eglReleaseThread();
-        shared.display = EGL_NO_DISPLAY;
-    }
-}
+HeadlessContext::~HeadlessContext() { destroyContext(); }
 
 void HeadlessContext::makeCurrent() {
     eglMakeCurrent(egl_->display, egl_->pbuffer, egl_->pbuffer, egl_->context);
