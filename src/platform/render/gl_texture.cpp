@@ -183,6 +183,14 @@ struct TextureCache::State {
     std::unordered_set<std::string> failed; // reported once; not read again
     std::vector<std::weak_ptr<gl::GlTexture>> live;
     size_t pruneAt = 64;
+    bool overBudget = false;
+
+    size_t total() const {
+        size_t bytes = 0;
+        for (const auto& weak : live)
+            if (auto texture = weak.lock()) bytes += texture->bytes();
+        return bytes;
+    }
 
     void track(const std::shared_ptr<gl::GlTexture>& texture) {
         if (live.size() >= pruneAt) {
@@ -190,6 +198,11 @@ struct TextureCache::State {
             pruneAt = std::max<size_t>(64, live.size() * 2);
         }
         live.push_back(texture);
+        bool over = total() > kTextureBudgetBytes;
+        if (over && !overBudget)
+            logf("Textures take %zu bytes, more than the budget of %zu, after \"%s\".", total(), kTextureBudgetBytes,
+                 texture->name().c_str());
+        overBudget = over;
     }
 };
 
@@ -266,12 +279,7 @@ void TextureCache::reloadAll() {
         if (auto texture = weak.lock()) texture->reload();
 }
 
-size_t TextureCache::totalBytes() const {
-    size_t total = 0;
-    for (const auto& weak : state_->live)
-        if (auto texture = weak.lock()) total += texture->bytes();
-    return total;
-}
+size_t TextureCache::totalBytes() const { return state_->total(); }
 
 size_t TextureCache::cachedCount() const { return state_->named.size(); }
 

@@ -157,7 +157,10 @@ void HeadlessContext::destroyContext() {
     egl_->colour = 0;
     if (eglGetCurrentContext() == egl_->context)
         eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (egl_->context != EGL_NO_CONTEXT) eglDestroyContext(egl_->display, egl_->context);
+    if (egl_->context != EGL_NO_CONTEXT) {
+        eglDestroyContext(egl_->display, egl_->context);
+        gl::markContextLost(); // textures that outlive it must not touch their old names
+    }
     if (egl_->pbuffer != EGL_NO_SURFACE) eglDestroySurface(egl_->display, egl_->pbuffer);
     egl_->context = EGL_NO_CONTEXT;
     egl_->pbuffer = EGL_NO_SURFACE;
