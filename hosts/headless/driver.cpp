@@ -1,5 +1,7 @@
 #include "hosts/headless/driver.h"
 
+#include "hosts/common/engine_wiring.h"
+#include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
 #include "platform/base/image.h"
 #include "platform/base/log.h"
@@ -48,7 +50,8 @@ struct Shot {
 struct Frames {
     long count;
 };
-using Command = std::variant<Wait, Touch, Cancel, Back, Background, Foreground, Banner, LoseContext, Nodes, Shot, Frames>;
+using Command =
+    std::variant<Wait, Touch, Cancel, Back, Background, Foreground, Banner, LoseContext, Nodes, Shot, Frames>;
 
 struct Parsed {
     std::optional<Command> command;
@@ -165,6 +168,8 @@ std::unique_ptr<Driver> Driver::start(const DriverOptions& options, hosts::Game 
     driver->context_ = render::HeadlessContext::create(options.size.width, options.size.height, &why);
     if (!driver->context_) return fail("no GL context: " + why);
 
+    // No sound device: the same timing as with one, and nothing to depend on.
+    hosts::wireEngine(std::make_unique<audio::SilentOutput>());
     assets::setWritableFolder(options.data);
     host::setDeviceLanguage(options.language);
     if (options.seed)
@@ -249,12 +254,12 @@ json Driver::run(std::string_view line) {
                 json list = json::array();
                 if (Scene* scene = director().runningScene())
                     for (const ScreenItem& item : walkScreen(*scene))
-                        list.push_back({{"kind", kindName(item.kind)},
-                                        {"box", {item.box.minX(), item.box.minY(), item.box.size.width,
-                                                 item.box.size.height}},
-                                        {"visible", item.visible},
-                                        {"opacity", item.opacity},
-                                        {"tag", item.tag}});
+                        list.push_back(
+                            {{"kind", kindName(item.kind)},
+                             {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
+                             {"visible", item.visible},
+                             {"opacity", item.opacity},
+                             {"tag", item.tag}});
                 extra["nodes"] = std::move(list);
             } else if constexpr (std::is_same_v<T, Shot>) {
                 director().draw();
@@ -269,7 +274,8 @@ json Driver::run(std::string_view line) {
                     auto t0 = std::chrono::steady_clock::now();
                     oneFrame();
                     context_->finish();
-                    double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                    double total =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
                     worst = std::max(worst, total);
                     steps.push_back(director().stats().stepMs);
                     draws.push_back(director().stats().drawMs);

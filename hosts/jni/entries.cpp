@@ -3,9 +3,11 @@
 // the host's bridge class may come from any thread and take effect on the frame thread. What a
 // host must provide is written down in docs/java-host.md.
 
+#include "hosts/common/engine_wiring.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/jni/java_bridge.h"
 #include "hosts/jni/java_string.h"
+#include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
 #include "platform/base/log.h"
 #include "platform/host/device.h"
@@ -63,6 +65,8 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     useSystemLog();
+    // There is no sound output for Android yet: the game plays in silence, with the same timing.
+    pv::hosts::wireEngine(std::make_unique<pv::audio::SilentOutput>());
     JNIEnv* env = pv::jni::environment(vm);
     jclass renderer = nullptr;
     if (env) {
@@ -78,8 +82,10 @@ JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { pv::host::setBridge(nullpt
 
 // Before the first surface: where the assets are, where the game may write, and the device
 // language as a tag ("fr-FR").
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeConfigure(JNIEnv* env, jclass, jstring assetFolder,
-                                                                           jstring dataFolder, jstring language) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeConfigure(JNIEnv* env, jclass,
+                                                                                  jstring assetFolder,
+                                                                                  jstring dataFolder,
+                                                                                  jstring language) {
     std::string assets = pv::jni::toUtf8(env, assetFolder);
     if (!pv::assets::setRoot(assets)) pv::logf("The game has no assets and will show nothing.");
     pv::assets::setWritableFolder(pv::jni::toUtf8(env, dataFolder));
@@ -93,7 +99,8 @@ JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeInit(JNI
     pv::engine::surfaceCreated(width, height, game().makeApplication);
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeResize(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeResize(JNIEnv*, jclass, jint width,
+                                                                               jint height) {
     pv::engine::surfaceResized(width, height);
 }
 
@@ -105,23 +112,23 @@ JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeRender(J
     pv::engine::frame(elapsed);
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint finger, jfloat x,
-                                                                              jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint finger,
+                                                                                     jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Began, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesMove(JNIEnv*, jclass, jint finger, jfloat x,
-                                                                             jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesMove(JNIEnv*, jclass, jint finger,
+                                                                                    jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Moved, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint finger, jfloat x,
-                                                                            jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint finger,
+                                                                                   jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Ended, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint finger, jfloat x,
-                                                                               jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint finger,
+                                                                                      jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Cancelled, finger, x, y); });
 }
 

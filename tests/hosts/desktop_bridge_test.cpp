@@ -26,11 +26,17 @@ protected:
 
 TEST_F(DesktopBridgeTest, PhotosAreCopiedIntoThePicturesFolderWithoutOverwritingEarlierOnes) {
     DesktopBridge bridge((root / "Pictures").string(), {});
-    bridge.callStatic({"com/quorvelapps/plumvaleTown/AndroidJNI", "SaveImageAndroidJNI", "(Ljava/lang/String;)V",
-                       "Image_Save.png", {}});
+    bridge.callStatic({"com/quorvelapps/plumvaleTown/AndroidJNI",
+                       "SaveImageAndroidJNI",
+                       "(Ljava/lang/String;)V",
+                       "Image_Save.png",
+                       {}});
     ASSERT_TRUE(writeFileAtomically((root / "data" / "Image_Save.png").string(), "second photo"));
-    bridge.callStatic({"com/quorvelapps/plumvaleTown/AndroidJNI", "SaveImageToGallery", "(Ljava/lang/String;)V",
-                       (root / "data" / "Image_Save.png").string(), {}});
+    bridge.callStatic({"com/quorvelapps/plumvaleTown/AndroidJNI",
+                       "SaveImageToGallery",
+                       "(Ljava/lang/String;)V",
+                       (root / "data" / "Image_Save.png").string(),
+                       {}});
 
     std::vector<std::string> kept;
     for (const auto& entry : fs::directory_iterator(root / "Pictures"))
@@ -48,11 +54,17 @@ TEST_F(DesktopBridgeTest, AMissingPhotoIsReportedNotCopied) {
 TEST_F(DesktopBridgeTest, TheTitleScreensBackKeyEndsTheProgramAndOtherCallsDoNot) {
     int quits = 0;
     DesktopBridge bridge((root / "Pictures").string(), [&] { ++quits; });
-    bridge.callStatic({"com/quorvelapps/plumvaleTown/plumvaletown", "showMore",
-                       "()Lcom/quorvelapps/plumvaleTown/plumvaletown;", std::nullopt, {}});
+    bridge.callStatic({"com/quorvelapps/plumvaleTown/plumvaletown",
+                       "showMore",
+                       "()Lcom/quorvelapps/plumvaleTown/plumvaletown;",
+                       std::nullopt,
+                       {}});
     EXPECT_EQ(quits, 0);
-    bridge.callStatic({"com/quorvelapps/plumvaleTown/plumvaletown", "getInstance",
-                       "()Lcom/quorvelapps/plumvaleTown/plumvaletown;", std::nullopt, {}});
+    bridge.callStatic({"com/quorvelapps/plumvaleTown/plumvaletown",
+                       "getInstance",
+                       "()Lcom/quorvelapps/plumvaleTown/plumvaletown;",
+                       std::nullopt,
+                       {}});
     EXPECT_EQ(quits, 1);
 }
 

@@ -20,10 +20,10 @@ TEST(JavaString, WhatIsNotACharacterBecomesTheReplacementCharacter) {
     const Case cases[] = {
         {"a\xFF"
          "b",
-         u"a\uFFFDb"},                            // a byte that starts nothing
-        {"a\xE2\x82", u"a\uFFFD\uFFFD"},          // cut short at the end
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},            // an overlong '/'
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // a surrogate written as UTF-8
+         u"a\uFFFDb"},                                     // a byte that starts nothing
+        {"a\xE2\x82", u"a\uFFFD\uFFFD"},                   // cut short at the end
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                     // an overlong '/'
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},           // a surrogate written as UTF-8
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"}, // past U+10FFFF
     };
     for (const Case& c : cases) EXPECT_EQ(utf8ToUtf16(c.utf8), c.expected) << c.utf8;

@@ -19,17 +19,17 @@ inline constexpr std::string_view kAdActivity = "town/plumvale/engine/ZentrovaAc
 /// A static method without arguments that returns the host activity object.
 inline constexpr std::string_view kHostObjectSignature = "()Lcom/quorvelapps/plumvaleTown/plumvaletown;";
 
-void showMoreButton();                  // "showMore"
-void hideMoreButton();                  // "hideMore"
-void showHomeScreenPopup(bool show);    // "mainScreenTrue" / "mainScreenFalse"
-void showFullScreenAd();                // "showInterstitialAd"
-void tellLanguage(int languageId);      // "call_multilang" with the decimal text
-void openShareSheet(const std::string& fileName);  // "SaveImageAndroidJNI"
-void saveToGallery(const std::string& path);       // "SaveImageToGallery"
-void showBanner(bool show);             // "getAd", then "adshow" / "adhide" on what it returns
-void showVideoAd();                     // "showAdColonyVideoAd"
-void setMultiTouch(bool on);            // "multitouchon" / "multitouchoff"
-void backOnTitle();                     // "getInstance", the title screen's back key
-void openUrl(const std::string& url);   // "openURL"
+void showMoreButton();                            // "showMore"
+void hideMoreButton();                            // "hideMore"
+void showHomeScreenPopup(bool show);              // "mainScreenTrue" / "mainScreenFalse"
+void showFullScreenAd();                          // "showInterstitialAd"
+void tellLanguage(int languageId);                // "call_multilang" with the decimal text
+void openShareSheet(const std::string& fileName); // "SaveImageAndroidJNI"
+void saveToGallery(const std::string& path);      // "SaveImageToGallery"
+void showBanner(bool show);                       // "getAd", then "adshow" / "adhide" on what it returns
+void showVideoAd();                               // "showAdColonyVideoAd"
+void setMultiTouch(bool on);                      // "multitouchon" / "multitouchoff"
+void backOnTitle();                               // "getInstance", the title screen's back key
+void openUrl(const std::string& url);             // "openURL"
 
 } // namespace pv::host::java

@@ -54,7 +54,7 @@ public:
         setBackKeyEnabled(true);
         auto card = Sprite::create(kCardPicture);
         card->setPosition(kCard.center());
-        addChild(card);
+        add(card);
         return true;
     }
 
@@ -93,7 +93,8 @@ public:
 } // namespace
 
 void Record::add(const std::string& what) {
-    std::string line = what + (std::this_thread::get_id() == frameThread ? " on the frame thread" : " off the frame thread");
+    std::string line =
+        what + (std::this_thread::get_id() == frameThread ? " on the frame thread" : " off the frame thread");
     std::lock_guard lock(recordMutex);
     recorded.push_back(line);
     std::ofstream(assets::writableFolder() + "test-application.log", std::ios::app) << line << '\n';
