@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <thread>
@@ -178,8 +179,9 @@ void Window::handle(const SDL_Event& event) {
 }
 
 int play(const Options& options) {
-    if (!pv::assets::setRoot(options.assets)) {
-        std::fprintf(stderr, "plumvale: there are no assets in %s (build them, or give --assets DIR)\n",
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assets, ec) || !pv::assets::setRoot(options.assets)) {
+        std::fprintf(stderr, "plumvale: there are no assets in %s (./play builds them, or give --assets DIR)\n",
                      options.assets.c_str());
         return 1;
     }

@@ -16,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <variant>
 
 namespace pv::headless {
@@ -162,7 +163,9 @@ std::unique_ptr<Driver> Driver::start(const DriverOptions& options, hosts::Game 
         if (error) *error = std::move(why);
         return nullptr;
     };
-    if (!assets::setRoot(options.assets)) return fail("there are no assets in " + options.assets);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assets, ec) || !assets::setRoot(options.assets))
+        return fail("there are no assets in " + options.assets);
     std::unique_ptr<Driver> driver(new Driver(options, std::move(game)));
     std::string why;
     driver->context_ = render::HeadlessContext::create(options.size.width, options.size.height, &why);

@@ -20,9 +20,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -38,12 +41,29 @@ std::atomic<std::thread::id> frameThread;
 Clock::time_point lastFrame;
 bool framed = false;
 
+// Host input that arrives off the frame thread waits here for the start of the next frame.
+// Unlike engine::post it is also run while the game is in the background, so a resume that
+// comes on the wrong thread still wakes the game.
+std::mutex inputMutex;
+std::vector<std::function<void()>> pendingInput;
+
 // Runs host input on the frame thread: at once when it arrives there, else before the next frame.
 void onFrameThread(std::function<void()> work) {
-    if (frameThread.load() == std::this_thread::get_id())
+    if (frameThread.load() == std::this_thread::get_id()) {
         work();
-    else
-        pv::engine::post(std::move(work));
+        return;
+    }
+    std::lock_guard lock(inputMutex);
+    pendingInput.push_back(std::move(work));
+}
+
+void runPendingInput() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(inputMutex);
+        work.swap(pendingInput);
+    }
+    for (auto& w : work) w();
 }
 
 // On Android, standard error goes nowhere: send the log to the system log when the process has one.
@@ -109,6 +129,7 @@ JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeRender(J
     double elapsed = framed ? std::chrono::duration<double>(now - lastFrame).count() : 1.0 / 60;
     lastFrame = now;
     framed = true;
+    runPendingInput();
     pv::engine::frame(elapsed);
 }
 

@@ -163,9 +163,10 @@ public final class JavaHostTest {
         AndroidJNI.saveShareCallback();
         gl.awaitFrames(3);
 
+        // Paused on the GL thread, resumed from this one: the game must still wake.
         gl.runOnGl(PlumvaleRenderer::nativeOnPause);
         gl.awaitFrames(3);
-        gl.runOnGl(PlumvaleRenderer::nativeOnResume);
+        PlumvaleRenderer.nativeOnResume();
         gl.awaitFrames(3);
 
         // The GL context is lost and made anew; the game comes back without a second launch.
