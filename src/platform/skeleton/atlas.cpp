@@ -125,12 +125,9 @@ private:
         } else if (key == "format") {
             // The picture file says what it holds; the packer's note is not needed.
         } else if (key == "filter") {
-            if (value == "Linear,Linear" || value == "Linear")
-                page.filter = Filter::Linear;
-            else if (value == "Nearest,Nearest" || value == "Nearest")
-                page.filter = Filter::Nearest;
-            else
-                return fail("filter must be Linear,Linear or Nearest,Nearest, found '" + std::string(value) + "'");
+            // Pictures are always drawn smoothly; the line is there to say so.
+            if (value != "Linear,Linear" && value != "Linear")
+                return fail("only Linear,Linear filtering is supported, found '" + std::string(value) + "'");
         } else if (key == "repeat") {
             if (value != "none") return fail("repeating pages are not supported (repeat: " + std::string(value) + ")");
         } else {

@@ -9,13 +9,10 @@
 
 namespace pv::skeleton {
 
-enum class Filter { Linear, Nearest };
-
 struct AtlasPage {
     std::string file; // the picture's asset name, from the atlas's folder
     int width = 0;
     int height = 0;
-    Filter filter = Filter::Linear;
 };
 
 /// One part packed into a page. Pixel coordinates count from the page's top-left corner.

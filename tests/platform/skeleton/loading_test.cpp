@@ -159,6 +159,8 @@ TEST(SkeletonLoading, CacheSharesDataAndReportsAMissingFileOnce) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].name, "Nobody.json");
 
+    EXPECT_TRUE(cache.get("Ball.json", "Ball.atlas")); // the example of the format's description
+
     first.reset();
     cache.purgeUnused();
     EXPECT_EQ(cache.size(), 0u);
