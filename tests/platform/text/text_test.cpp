@@ -352,6 +352,12 @@ TEST(Fonts, DamagedOrTruncatedFontFilesGiveOneClearMessageAndFallBack) {
     events::setListener({});
 }
 
+TEST(Fonts, EveryFallbackFontIsADebianFontThatLoads) {
+    // The bake copies these files by name; a typo here would leave a script without letters.
+    FontRegistry fonts(systemFonts());
+    for (size_t i = 0; i < std::size(kFallbackFonts); ++i) EXPECT_TRUE(fonts.fallbackAt(i)) << kFallbackFonts[i].file;
+}
+
 TEST(Fonts, AssetNamesFollowTheFontNames) {
     EXPECT_EQ(fontAssetName("Cheeseburger"), "fonts/Cheeseburger.ttf");
     EXPECT_EQ(fontAssetName("Arial Bold"), "fonts/Arial Bold.ttf");
