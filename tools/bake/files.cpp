@@ -2,6 +2,8 @@
 
 #include "job.h"
 
+#include "platform/base/image.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -15,18 +17,7 @@ namespace pv::bake {
 
 namespace fs = std::filesystem;
 
-std::optional<std::string> readText(const fs::path& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::string out;
-    char buf[65536];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) return std::nullopt;
-    return out;
-}
+std::optional<std::string> readText(const fs::path& file) { return pv::readFile(file.string()); }
 
 bool writeWhole(const fs::path& file, std::string_view bytes) {
     fs::path tmp = file;
