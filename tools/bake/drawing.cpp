@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "job.h"
+#include "table.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -104,6 +105,15 @@ std::string substitute(const std::string& text, const Values& values) {
     }
     out.append(text, pos, std::string::npos);
     return out;
+}
+
+Values loadPalette(const fs::path& file) {
+    Values palette;
+    if (!fs::exists(file)) return palette;
+    auto table = readTable(file);
+    requireColumns(table, {"name", "value"});
+    for (const auto& row : table.rows) palette[row["name"]] = row["value"];
+    return palette;
 }
 
 // ---- Expansion -----------------------------------------------------------------------------

@@ -60,6 +60,10 @@ struct Expanded {
 /// ("line 7: ...", or naming the included file).
 Expanded expandDrawing(const std::filesystem::path& file, const Values& values, const IconSet* icons);
 
+/// The colour names of art/kit/palette.table (columns name and value); empty when the file does
+/// not exist. Throws Error when it does not parse.
+Values loadPalette(const std::filesystem::path& file);
+
 /// Replaces the placeholders of one string. Throws Error on a name without a value.
 std::string substitute(const std::string& text, const Values& values);
 

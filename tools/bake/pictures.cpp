@@ -19,17 +19,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-Values loadPalette(Plan& plan, const fs::path& file) {
-    Values palette;
-    if (!fs::exists(file)) return palette;
+Values paletteFor(Plan& plan, const fs::path& file) {
     try {
-        auto table = readTable(file);
-        requireColumns(table, {"name", "value"});
-        for (const auto& row : table.rows) palette[row["name"]] = row["value"];
+        return loadPalette(file);
     } catch (const Error& e) {
         plan.fail(file, e.what());
+        return {};
     }
-    return palette;
 }
 
 void checkName(const std::string& name) {
@@ -59,7 +55,7 @@ void planPictures(Plan& plan) {
     const fs::path root = plan.art() / "pictures";
     if (!fs::is_directory(root)) return;
     const fs::path paletteFile = plan.art() / "kit" / "palette.table";
-    const Values palette = loadPalette(plan, paletteFile);
+    const Values palette = paletteFor(plan, paletteFile);
     auto icons = std::make_shared<const IconSet>(plan.icons());
 
     std::vector<fs::path> drawings, tables;
