@@ -94,9 +94,8 @@ void planPictures(Plan& plan) {
                     plan.fail(variants, "line " + std::to_string(row.line) + ": " + e.what());
                     continue;
                 }
-                Job job = pictureJob(drawing, row["name"], std::move(values), paletteFile, icons);
-                job.inputs.push_back(variants);
-                plan.add(std::move(job));
+                // The row's values are the job's settings, so an edit to one row remakes one picture.
+                plan.add(pictureJob(drawing, row["name"], std::move(values), paletteFile, icons));
             }
         } catch (const Error& e) {
             plan.fail(variants, e.what());
