@@ -76,30 +76,43 @@ IconSet::Icon IconSet::find(const std::string& name) const {
 
 // ---- Placeholders --------------------------------------------------------------------------
 
+namespace {
+/// Where the "}}" that closes the "{{" at `open` starts, counting nested pairs.
+size_t closing(const std::string& text, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i + 1 < text.size(); ++i) {
+        if (text.compare(i, 2, "{{") == 0) {
+            ++depth;
+            ++i;
+        } else if (text.compare(i, 2, "}}") == 0) {
+            if (--depth == 0) return i;
+            ++i;
+        }
+    }
+    return std::string::npos;
+}
+} // namespace
+
 std::string substitute(const std::string& text, const Values& values) {
     std::string out;
     size_t pos = 0;
     while (true) {
         size_t open = text.find("{{", pos);
         if (open == std::string::npos) break;
-        size_t close = text.find("}}", open + 2);
+        size_t close = closing(text, open);
         if (close == std::string::npos) throw Error("\"{{\" without \"}}\" in \"" + text + "\"");
         out.append(text, pos, open - pos);
         std::string inner = text.substr(open + 2, close - open - 2);
-        std::string fallback;
-        bool hasFallback = false;
-        if (size_t bar = inner.find('|'); bar != std::string::npos) {
-            fallback = inner.substr(bar + 1);
-            inner = inner.substr(0, bar);
-            hasFallback = true;
-        }
-        auto it = values.find(inner);
+        // A fallback may itself hold placeholders: {{edge|{{yellow}}}}.
+        size_t bar = inner.find('|');
+        std::string name = inner.substr(0, bar);
+        auto it = values.find(name);
         if (it != values.end()) {
             out += it->second;
-        } else if (hasFallback) {
-            out += fallback;
+        } else if (bar != std::string::npos) {
+            out += substitute(inner.substr(bar + 1), values);
         } else {
-            throw Error("placeholder {{" + inner + "}} has no value");
+            throw Error("placeholder {{" + name + "}} has no value");
         }
         pos = close + 2;
     }
