@@ -82,6 +82,8 @@ const std::map<std::string, std::string>& defaults() {
 
 const std::set<std::string> kIntegers = {"emitterType", "maxParticles", "blendFuncSource", "blendFuncDestination"};
 const std::set<std::string> kStrings = {"configName", "textureFileName"};
+// Keys that are written only when an emitter gives them.
+const std::set<std::string> kOptional = {"emissionRate"};
 const std::set<std::string> kColours = {"startColor", "finishColor", "startColorVariance", "finishColorVariance"};
 
 std::string formatReal(double v) {
@@ -121,7 +123,7 @@ std::map<std::string, std::string> resolve(const Table& table, const Values& pal
             keys[key + "Blue"] = formatReal(b / 255.0);
             continue;
         }
-        if (!keys.count(key)) throw Error(at + "no emitter has the key \"" + key + "\"");
+        if (!keys.count(key) && !kOptional.count(key)) throw Error(at + "no emitter has the key \"" + key + "\"");
         if (!kStrings.count(key)) {
             try {
                 size_t used = 0;
