@@ -181,10 +181,15 @@ public final class JavaHostTest {
         gl.finish();
         if (gl.failure != null) throw new IllegalStateException("render thread failed", gl.failure);
 
-        if (full)
+        if (full) {
             checkFull(data);
-        else
-            for (HostLog.Call call : HostLog.calls()) checkEqual(RENDER_THREAD, call.thread(), call.method());
+        } else {
+            // The game tells the host the language of this French device at start-up.
+            List<HostLog.Call> calls = HostLog.calls();
+            check(calls.stream().anyMatch(c -> c.method().equals("call_multilang") && "2".equals(c.argument())),
+                    "the game was told the device language: " + calls);
+            for (HostLog.Call call : calls) checkEqual(RENDER_THREAD, call.thread(), call.method());
+        }
 
         for (String f : failures) System.out.println("FAILED: " + f);
         System.out.println((checks - failures.size()) + " passed, " + failures.size() + " failed");
