@@ -27,8 +27,10 @@ public:
     int height() const override { return h_; }
     bool opaque() const override { return opaque_; }
     Rect contentRect() const override { return content_; }
+    const std::string& name() const override { return name_; }
 
 private:
+    std::string name_ = "fake";
     int w_, h_;
     bool opaque_;
     Rect content_;
@@ -57,6 +59,11 @@ public:
     void pushClip(const Rect& r) override { clips.push_back(r); }
     void popClip() override {}
     void flush() override {}
+    std::shared_ptr<render::RenderTarget> createTarget(int, int) override { return nullptr; }
+    void pushTarget(render::RenderTarget&, const Rect&) override {}
+    void popTarget() override {}
+    void contextLost() override {}
+    void restore() override {}
     render::DrawStats stats() const override { return {static_cast<int>(quads.size()), 0, 0}; }
 };
 
