@@ -62,77 +62,61 @@ void Label::setStyle(text::TextStyle style) {
     render();
 }
 
-void Label::setFont(const std::string& font) {
-    auto s = style_;
-    s.font = font;
+template <class Change> void Label::restyle(Change&& change) {
+    text::TextStyle s = style_;
+    change(s);
     setStyle(std::move(s));
+}
+
+void Label::setFont(const std::string& font) {
+    restyle([&](text::TextStyle& s) { s.font = font; });
 }
 
 void Label::setFontSize(float size) {
-    auto s = style_;
-    s.size = size;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.size = size; });
 }
 
 void Label::setTextColor(Color4B color) {
-    auto s = style_;
-    s.color = color;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.color = color; });
 }
 
 void Label::enableStroke(Color4B color, float width) {
-    auto s = style_;
-    s.stroke = text::TextStroke{color, width};
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.stroke = text::TextStroke{color, width}; });
 }
 
 void Label::disableStroke() {
-    auto s = style_;
-    s.stroke.reset();
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.stroke.reset(); });
 }
 
 void Label::enableShadow(Vec2 offset, Color4B color, float blur) {
-    auto s = style_;
-    s.shadow = text::TextShadow{offset, color, blur};
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.shadow = text::TextShadow{offset, color, blur}; });
 }
 
 void Label::disableShadow() {
-    auto s = style_;
-    s.shadow.reset();
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.shadow.reset(); });
 }
 
 void Label::setDimensions(Size dimensions) {
-    auto s = style_;
-    s.dimensions = dimensions;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.dimensions = dimensions; });
 }
 
 void Label::setAlignment(text::HAlign hAlign, text::VAlign vAlign) {
-    auto s = style_;
-    s.hAlign = hAlign;
-    s.vAlign = vAlign;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) {
+        s.hAlign = hAlign;
+        s.vAlign = vAlign;
+    });
 }
 
 void Label::setWrap(bool wrap) {
-    auto s = style_;
-    s.wrap = wrap;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.wrap = wrap; });
 }
 
 void Label::setShrinkToFit(Size box) {
-    auto s = style_;
-    s.fit = box;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.fit = box; });
 }
 
 void Label::setLineHeight(float lineHeight) {
-    auto s = style_;
-    s.lineHeight = lineHeight;
-    setStyle(std::move(s));
+    restyle([&](text::TextStyle& s) { s.lineHeight = lineHeight; });
 }
 
 bool Label::showsPicture() const {

@@ -100,6 +100,8 @@ public:
 
 private:
     void render();
+    /// Changes a copy of the style and renders again if that changed anything.
+    template <class Change> void restyle(Change&& change);
 
     std::string text_;
     text::TextStyle style_;
