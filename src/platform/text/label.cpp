@@ -157,6 +157,7 @@ void Label::render() {
 }
 
 void Label::draw(DrawContext& ctx, const Affine& toWorld) {
+    if (opacity() == 0) return;
     if (showsPicture()) {
         pictureMode_ = true;
         Sprite::draw(ctx, toWorld);

@@ -71,6 +71,7 @@ public:
     /// The colour the letters are filled with. A label's colour is that colour: stroke and
     /// shadow keep their own, and opacity still fades the whole label.
     void setTextColor(Color4B color);
+    void setTextColor(Color3B color) { setTextColor(Color4B{color.r, color.g, color.b, 255}); }
     void setColor(Color3B color) override { setTextColor(Color4B{color.r, color.g, color.b, style_.color.a}); }
     void enableStroke(Color4B color, float width);
     void disableStroke();
