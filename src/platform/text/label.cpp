@@ -141,7 +141,9 @@ void Label::render() {
     const bool picture = showsPicture();
     text::TextSystem* system = text::TextSystem::current();
     if (!system) {
-        logf("text: no text system; the label \"%s\" stays empty", text_.substr(0, 40).c_str());
+        static bool told = false;
+        if (!told) logf("text: labels stay empty until a text system is made");
+        told = true;
         rendered_ = {};
         renderedScale_ = 0;
     } else {
