@@ -29,7 +29,8 @@ void SkeletonDrawer::draw(render::Renderer& renderer, const Skeleton& skeleton,
     const render::Texture* runTexture = nullptr;
     int runQuads = 0;
     auto flush = [&] {
-        if (runQuads > 0) renderer.drawTriangles(runTexture, vertices_.data(), runQuads * 4, indices_.data(), runQuads * 6);
+        if (runQuads > 0)
+            renderer.drawTriangles(runTexture, vertices_.data(), runQuads * 4, indices_.data(), runQuads * 6);
         runQuads = 0;
     };
     Vec2 corners[4];
