@@ -2,7 +2,6 @@
 // Escape is the back key, and minimising the window sends the game to the background.
 
 #include "hosts/common/cli.h"
-#include "hosts/common/engine_wiring.h"
 #include "hosts/common/host_options.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/desktop/desktop_bridge.h"
@@ -208,7 +207,6 @@ int play(const Options& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(sdlWindow, 320, 240);
-    pv::hosts::wireEngine(nullptr);
     SDL_GL_SetSwapInterval(1);
     {
         Window window(sdlWindow, context);

@@ -1,6 +1,6 @@
 #include "hosts/headless/driver.h"
 
-#include "hosts/common/engine_wiring.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
 #include "platform/base/image.h"
@@ -172,7 +172,7 @@ std::unique_ptr<Driver> Driver::start(const DriverOptions& options, hosts::Game 
     if (!driver->context_) return fail("no GL context: " + why);
 
     // No sound device: the same timing as with one, and nothing to depend on.
-    hosts::wireEngine(std::make_unique<audio::SilentOutput>());
+    audio::install(std::make_unique<audio::Audio>(std::make_unique<audio::SilentOutput>()));
     assets::setWritableFolder(options.data);
     host::setDeviceLanguage(options.language);
     if (options.seed)
