@@ -220,7 +220,9 @@ json Driver::run(std::string_view line) {
         [&](auto& c) {
             using T = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<T, Wait>) {
-                for (long i = 0; i < c.frames; ++i) director().step(kFrame);
+                // In the background the frame loop stands still, as on a device.
+                if (!director().inBackground())
+                    for (long i = 0; i < c.frames; ++i) director().step(kFrame);
             } else if constexpr (std::is_same_v<T, Touch>) {
                 director().touch(c.phase, c.finger, {c.x, c.y});
                 if (c.phase == TouchPhase::Began && !finger_) finger_ = c.finger;
