@@ -119,6 +119,7 @@ public:
         std::mutex mutex;
         std::condition_variable released;
         bool open = false;
+        bool preparing = false;
         std::vector<std::string> calls;
     };
     explicit HeldOutput(std::shared_ptr<Log> log) : log_(std::move(log)) {}
@@ -127,6 +128,8 @@ public:
     DecodeDepth depth() const override { return DecodeDepth::FirstFrame; }
     PreparedRef prepare(Pcm) override {
         std::unique_lock lock(log_->mutex);
+        log_->preparing = true;
+        log_->released.notify_all();
         log_->released.wait(lock, [this] { return log_->open; });
         struct Sound final : PreparedSound {
             size_t bytes() const override { return 1; }
@@ -143,7 +146,7 @@ public:
     void setEffectsVolume(float) override {}
     void startMusic(std::shared_ptr<const std::string>, bool) override { note("music"); }
     void pauseMusic() override { note("pause music"); }
-    void resumeMusic() override {}
+    void resumeMusic() override { note("resume music"); }
     void stopMusic() override {}
     void setMusicVolume(float) override {}
 
@@ -190,6 +193,31 @@ TEST_F(AudioTest, WhatWaitsThroughAPauseStartsOnResume) {
     audio.resumeAllEffects();
     std::lock_guard lock(log->mutex);
     EXPECT_EQ(log->calls, (std::vector<std::string>{"pause", "resume", "start " + std::to_string(id)}));
+}
+
+TEST_F(AudioTest, MusicAskedAgainPlaysOnAndMusicPausedWhileLoadingStartsPaused) {
+    auto log = std::make_shared<HeldOutput::Log>();
+    Audio audio(std::make_unique<HeldOutput>(log));
+    SoundId effect = audio.playEffect("chime.mp3"); // keeps the decoder busy
+    {
+        std::unique_lock lock(log->mutex);
+        log->released.wait(lock, [&] { return log->preparing; });
+    }
+    audio.playMusic("loop me.mp3");
+    audio.pauseMusic();
+    {
+        std::lock_guard lock(log->mutex);
+        log->open = true;
+    }
+    log->released.notify_all();
+    audio.waitUntilDecoded();
+    audio.resumeMusic();
+    audio.playMusic("loop me.mp3"); // the same tune: it plays on
+    audio.playMusic("chime.mp3");   // another: it takes over
+    audio.waitUntilDecoded();
+    std::lock_guard lock(log->mutex);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"start " + std::to_string(effect), "music", "pause music",
+                                                    "resume music", "music"}));
 }
 
 // The mixer itself, on SDL's device that discards what it plays.
