@@ -92,19 +92,22 @@ void Audio::stopEffect(SoundId id) {
 
 void Audio::pauseAllEffects() {
     std::lock_guard lock(mutex_);
-    effectsPaused_ = true;
     for (Waiting& w : waiting_) w.paused = true;
     output_->pauseAll();
 }
 
 void Audio::resumeAllEffects() {
     std::lock_guard lock(mutex_);
-    effectsPaused_ = false;
     output_->resumeAll();
-    // Those whose decode ended during the pause start now.
+    // Those whose decode ended during the pause start now; one dropped from the cache
+    // meanwhile is decoded again.
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         it->paused = false;
         auto entry = cache_.find(it->file);
+        if (entry == cache_.end()) {
+            cache_[it->file].state = State::Queued;
+            enqueue({it->file}, true);
+        }
         if (entry == cache_.end() || entry->second.state != State::Ready) {
             ++it;
             continue;

@@ -100,7 +100,6 @@ private:
     SoundId lastId_ = 0;
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
-    bool effectsPaused_ = false;
 
     std::string musicFile_;
     bool musicLoop_ = true;
