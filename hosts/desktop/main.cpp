@@ -5,6 +5,7 @@
 #include "hosts/common/host_options.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/desktop/desktop_bridge.h"
+#include "platform/audio/audio.h"
 #include "platform/base/assets.h"
 #include "platform/base/log.h"
 #include "platform/host/device.h"
@@ -213,6 +214,7 @@ int play(const Options& options) {
         pv::host::setBridge(
             std::make_unique<pv::desktop::DesktopBridge>(pv::desktop::userPicturesFolder(), [&] { window.quit(); }));
         window.run(pv::hosts::linkedGame());
+        pv::audio::shutdown();
         pv::host::setBridge(nullptr);
     }
     SDL_Quit();

@@ -193,6 +193,7 @@ Driver::~Driver() {
     events::setListener({});
     if (context_) context_->makeCurrent();
     director().reset();
+    audio::shutdown();
 }
 
 void Driver::oneFrame() { director().frame(kFrame); }

@@ -98,7 +98,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_4;
 }
 
-JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { pv::host::setBridge(nullptr); }
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    pv::audio::shutdown();
+    pv::host::setBridge(nullptr);
+}
 
 // Before the first surface: where the assets are, where the game may write, and the device
 // language as a tag ("fr-FR").
