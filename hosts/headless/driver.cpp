@@ -13,6 +13,7 @@
 #include "platform/scene/screen_walk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
