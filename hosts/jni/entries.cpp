@@ -7,7 +7,6 @@
 #include "hosts/jni/java_bridge.h"
 #include "hosts/jni/java_string.h"
 #include "platform/audio/audio.h"
-#include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
 #include "platform/base/log.h"
 #include "platform/host/device.h"
@@ -85,8 +84,8 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     useSystemLog();
-    // There is no sound output for Android yet: the game plays in silence, with the same timing.
-    pv::audio::install(std::make_unique<pv::audio::Audio>(std::make_unique<pv::audio::SilentOutput>()));
+    // The sound device where the device has one; otherwise silence, with the same timing.
+    pv::audio::install(std::make_unique<pv::audio::Audio>(pv::audio::openOutput()));
     JNIEnv* env = pv::jni::environment(vm);
     jclass renderer = nullptr;
     if (env) {
