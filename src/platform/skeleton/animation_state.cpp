@@ -201,6 +201,11 @@ void AnimationState::update(float seconds) {
             t.time -= start; // time left over carries into the next entry
             ++t.head;
         }
+        // A loop with nothing after it keeps its time within one cycle, so that hours of
+        // idling lose no precision.
+        const Entry& e = t.queue[t.head];
+        if (t.head + 1 == t.queue.size() && e.loop && e.animation->duration > 0 && t.time >= e.animation->duration)
+            t.time = std::fmod(t.time, e.animation->duration);
     }
     mixElapsed_ += dt;
 }
