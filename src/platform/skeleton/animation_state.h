@@ -5,9 +5,9 @@
 // The rules the scenes rely on:
 // - set starts an animation at once and drops what was queued on that track;
 // - add queues one; its delay counts from the later of the start of the entry before it and
-//   the moment it was queued. A plain entry gives way when its delay has passed (cutting the
-//   one before short), or with no delay when the one before ends; a looping entry gives way
-//   only at the end of a cycle;
+//   the moment it was queued. After a plain entry, a queued one with a delay starts when the
+//   delay has passed (cutting the one before short if need be), one without when the one
+//   before ends; a looping entry gives way only at the end of a cycle;
 // - when a queue runs out, its last entry holds: a plain one on its last pose, a looping one
 //   going round;
 // - clearing a track drops what it plays and has queued; the pose stays as it was shown;
