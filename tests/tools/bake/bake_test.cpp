@@ -2,6 +2,7 @@
 // icons, an emitter): what it makes, what it makes again after an edit, and how it fails.
 
 #include "files.h"
+#include "looking.h"
 #include "runner.h"
 
 #include "platform/base/image.h"
@@ -214,6 +215,23 @@ TEST_F(BakeTest, AFailedPictureLeavesTheOthersAndIsMadeOnceFixed) {
     EXPECT_TRUE(fixed.ok()) << joined(fixed);
     EXPECT_EQ(fixed.made, 1u);
     EXPECT_TRUE(fs::exists(assets() / "Broken.png"));
+}
+
+// The pictures to look at: a sheet of what was baked and a strip of numbered frames.
+TEST_F(BakeTest, DrawsAContactSheetAndAFilmStrip) {
+    ASSERT_TRUE(run().ok());
+    writeContactSheet(assets(), "Family", 0, root_ / "sheet.png");
+    auto sheet = decodePng(readText(root_ / "sheet.png").value_or(""));
+    ASSERT_TRUE(sheet);
+    EXPECT_GT(sheet->width, sheet->height); // two pictures in one row
+    EXPECT_THROW(writeContactSheet(assets(), "Nothing", 0, root_ / "none.png"), Error);
+
+    for (int n = 1; n <= 3; ++n) fs::copy_file(assets() / "Plain.png", root_ / ("frame0" + std::to_string(n) + ".png"));
+    writeFilmStrip((root_ / "frame%02d.png").string(), root_ / "strip.png");
+    auto strip = decodePng(readText(root_ / "strip.png").value_or(""));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->width, 3 * 30);
+    EXPECT_THROW(writeFilmStrip((root_ / "missing%d.png").string(), root_ / "x.png"), Error);
 }
 
 // A kind registered from outside, as the sound jobs are: its jobs run programs, and a program
