@@ -321,13 +321,8 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
 void planCharacters(Plan& plan) {
     const fs::path root = plan.art() / "cast";
     if (!fs::is_directory(root)) return;
-    const fs::path paletteFile = plan.art() / "kit" / "palette.table";
-    Values palette;
-    try {
-        palette = loadPalette(paletteFile);
-    } catch (const Error&) {
-        // The pictures report a broken palette.
-    }
+    const fs::path paletteFile = paletteOf(plan.art());
+    const Values palette = loadPaletteQuietly(paletteFile);
     auto icons = std::make_shared<const IconSet>(plan.icons());
 
     std::vector<fs::path> folders;

@@ -129,6 +129,14 @@ Values loadPalette(const fs::path& file) {
     return palette;
 }
 
+Values loadPaletteQuietly(const fs::path& file) {
+    try {
+        return loadPalette(file);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 // ---- Expansion -----------------------------------------------------------------------------
 
 namespace {
