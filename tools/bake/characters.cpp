@@ -16,7 +16,8 @@
 //                    pose; a string makes a second name for an animation.
 //
 // Each part is cut out of the drawing where it stands, so the baked skeleton shows exactly the
-// drawing in its setup pose. Parts that the standing pose does not show may be hidden in the
+// drawing in its setup pose, and the files are read back with the game's own skeleton code
+// before they are written. Parts that the standing pose does not show may be hidden in the
 // drawing with display="none"; they are cut out all the same. Names of bones, slots and parts that the animations use
 // are checked.
 
@@ -25,6 +26,8 @@
 #include "job.h"
 #include "raster.h"
 #include "table.h"
+
+#include "platform/skeleton/data_cache.h"
 
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
@@ -305,15 +308,21 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
         }
         skin[s.name] = attachments;
     }
-    Json skeleton = {{"skeleton", {{"width", raster.width()}, {"height", raster.height()}}},
-                     {"bones", bones},
-                     {"slots", slots},
-                     {"skins", {{"default", skin}}},
-                     {"animations", rig.animations}};
+    Json file = {{"skeleton", {{"width", raster.width()}, {"height", raster.height()}}},
+                 {"bones", bones},
+                 {"slots", slots},
+                 {"skins", {{"default", skin}}},
+                 {"animations", rig.animations}};
+
+    // What the game will make of it, before anything is written.
+    std::string jsonText = file.dump(1);
+    std::string error;
+    if (!pv::skeleton::loadSkeleton(name + ".json", jsonText, name + ".atlas", atlas.str(), 1, &error))
+        throw Error("the game would refuse it: " + error);
 
     auto png = encodePng(page);
     if (png.empty()) throw Error("cannot encode the atlas page");
-    ctx.write(0, skeleton.dump(1));
+    ctx.write(0, jsonText);
     ctx.write(1, atlas.str());
     ctx.write(2, png);
 }

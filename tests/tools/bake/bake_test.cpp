@@ -194,6 +194,9 @@ const BrokenSource kBroken[] = {
      {{"cast/Box/slots.table",
        "| slot | bone | parts |\n|--|--|--|\n| body | root | body |\n| lid | lid | lid lid-open handle |\n"}},
      {"art/cast/Box/Box.svg", "part \"handle\" of slot \"lid\""}},
+    {"an animation the game cannot play",
+     {{"cast/Box/animations.json", "{ \"Bend\": { \"deform\": {} } }"}},
+     {"art/cast/Box/Box.svg", "the game would refuse it", "deform"}},
     {"a bone whose parent comes later",
      {{"cast/Box/rig.table", "| bone | parent | x | y |\n|--|--|--|--|\n| root | | 0 | 0 |\n| lid | arm | 1 | 1 |\n"}},
      {"art/cast/Box/rig.table", "line 4", "parent \"arm\""}},
@@ -269,6 +272,13 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
     auto crate = nlohmann::json::parse(readText(assets() / "Crate.json").value_or("{}"));
     EXPECT_EQ(crate["bones"], json["bones"]);
     EXPECT_TRUE(fs::exists(assets() / "Crate.atlas"));
+
+    // Its strip poses it with the game's skeleton code: the lid swings open.
+    writeAnimationStrip(assets() / "Box.json", "Open", 4, root_ / "strip.png");
+    auto strip = decodePng(readText(root_ / "strip.png").value_or(""));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->width, 2 * strip->height); // four poses in a row
+    EXPECT_THROW(writeAnimationStrip(assets() / "Box.json", "Close", 4, root_ / "x.png"), Error);
 
     // The shared animations remake both characters.
     write("cast/Box/animations.json", "{ \"Idle\": {} }");
