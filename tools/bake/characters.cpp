@@ -7,8 +7,10 @@
 // (a path relative to it), so that characters of one build share one rig:
 //
 //   rig.table        | bone | parent | x | y |   bones in order, parents first; x, y is the
-//                    point the bone turns about, in the drawing's pixels. The first bone has no
-//                    parent and its point is the skeleton's origin, where the character stands.
+//                    point the bone turns about, in the drawing's pixels, or, left empty, the
+//                    centre of the drawing's element "pivot-BONE" (so that one rig fits
+//                    characters of other sizes). The first bone has no parent and its point is
+//                    the skeleton's origin, where the character stands.
 //   slots.table      | slot | bone | parts |    drawing order, back first; "parts" lists the
 //                    ids the slot can show, the first one in the standing pose.
 //   animations.json  { "Idle": { "bones": ..., "slots": ..., "drawOrder": ... }, "Idel": "Idle" }
@@ -47,7 +49,8 @@ namespace {
 
 struct Bone {
     std::string name, parent;
-    double x = 0, y = 0; // pivot in drawing pixels, y down
+    double x = 0, y = 0;          // pivot in drawing pixels, y down
+    bool markedInDrawing = false; // the pivot is the centre of the element "pivot-NAME"
 };
 
 struct Slot {
@@ -89,7 +92,11 @@ std::vector<Bone> readBones(const fs::path& file) {
     std::set<std::string> known;
     for (const auto& row : table.rows) {
         auto at = "line " + std::to_string(row.line) + ": ";
-        Bone b{row["bone"], row["parent"], parseNumber(row["x"], at + "x"), parseNumber(row["y"], at + "y")};
+        Bone b{row["bone"], row["parent"], 0, 0, row["x"].empty() && row["y"].empty()};
+        if (!b.markedInDrawing) {
+            b.x = parseNumber(row["x"], at + "x");
+            b.y = parseNumber(row["y"], at + "y");
+        }
         if (!known.insert(b.name).second) throw Error(at + "bone \"" + b.name + "\" twice");
         if (bones.empty() && !b.parent.empty()) throw Error(at + "the first bone has no parent");
         if (!bones.empty() && !known.count(b.parent))
@@ -224,6 +231,7 @@ std::pair<int, int> pack(std::vector<Placed>& parts) {
 std::string showAllParts(const std::string& svg, const Rig& rig) {
     std::set<std::string> ids;
     for (const auto& s : rig.slots) ids.insert(s.parts.begin(), s.parts.end());
+    for (const auto& b : rig.bones) ids.insert("pivot-" + b.name);
     pugi::xml_document doc;
     if (!doc.load_buffer(svg.data(), svg.size())) return svg;
     for (auto n : doc.select_nodes("//*[@id]")) {
@@ -238,11 +246,23 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
-void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& drawing, const Rig& rig,
-                   const Values& palette, const IconSet* icons) {
+void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& drawing, Rig rig, const Values& palette,
+                   const IconSet* icons) {
     auto expanded = expandDrawing(drawing, palette, icons);
     for (const auto& f : expanded.read) ctx.dependOn(f);
     Rasteriser raster(showAllParts(expanded.svg, rig), drawing);
+
+    // Pivots marked in the drawing let one rig serve characters of other sizes.
+    for (auto& b : rig.bones) {
+        if (!b.markedInDrawing) continue;
+        try {
+            auto box = raster.boxOf("pivot-" + b.name);
+            b.x = box.x + box.width / 2;
+            b.y = box.y + box.height / 2;
+        } catch (const Error& e) {
+            throw Error("bone \"" + b.name + "\" has no point in the rig and " + e.what());
+        }
+    }
 
     std::vector<Placed> parts;
     std::set<std::string> seen;

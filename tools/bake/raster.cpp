@@ -92,7 +92,7 @@ Image Rasteriser::render() const {
     return toImage(surface.get());
 }
 
-Rasteriser::Part Rasteriser::renderPart(const std::string& id, int margin) const {
+Rasteriser::Box Rasteriser::boxOf(const std::string& id) const {
     std::string ref = "#" + id;
     if (!rsvg_handle_has_sub(handle_->rsvg.get(), ref.c_str()))
         throw Error("the drawing has no element \"" + id + "\"");
@@ -102,6 +102,14 @@ Rasteriser::Part Rasteriser::renderPart(const std::string& id, int margin) const
     if (!rsvg_handle_get_geometry_for_layer(handle_->rsvg.get(), ref.c_str(), &viewport, &ink, &logical, &error))
         throw Error("cannot measure \"" + id + "\": " + takeMessage(error));
     if (ink.width <= 0 || ink.height <= 0) throw Error("\"" + id + "\" draws nothing");
+    return {ink.x, ink.y, ink.width, ink.height};
+}
+
+Rasteriser::Part Rasteriser::renderPart(const std::string& id, int margin) const {
+    std::string ref = "#" + id;
+    Box ink = boxOf(id);
+    RsvgRectangle viewport{0, 0, docWidth_, docHeight_};
+    GError* error = nullptr;
     Part part;
     part.x = static_cast<int>(std::floor(ink.x)) - margin;
     part.y = static_cast<int>(std::floor(ink.y)) - margin;

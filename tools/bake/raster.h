@@ -36,6 +36,13 @@ public:
     /// Throws Error when the drawing has no such element or it draws nothing.
     Part renderPart(const std::string& id, int margin) const;
 
+    /// What an element (by id) covers in the drawing, in pixels. Throws Error when the
+    /// drawing has no such element or it draws nothing.
+    struct Box {
+        double x = 0, y = 0, width = 0, height = 0;
+    };
+    Box boxOf(const std::string& id) const;
+
 private:
     struct Handle;
     std::unique_ptr<Handle> handle_;

@@ -197,6 +197,12 @@ const BrokenSource kBroken[] = {
     {"an animation the game cannot play",
      {{"cast/Box/animations.json", "{ \"Bend\": { \"deform\": {} } }"}},
      {"art/cast/Box/Box.svg", "the game would refuse it", "deform"}},
+    {"a bone with neither a point nor a marker",
+     {{"cast/Box/Box.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"110\"><rect id=\"body\" width=\"9\" "
+       "height=\"9\"/><rect id=\"lid\" width=\"9\" height=\"9\"/><rect id=\"lid-open\" width=\"9\" "
+       "height=\"9\"/></svg>"}},
+     {"art/cast/Box/Box.svg", "bone \"lid\" has no point", "pivot-lid"}},
     {"a bone whose parent comes later",
      {{"cast/Box/rig.table", "| bone | parent | x | y |\n|--|--|--|--|\n| root | | 0 | 0 |\n| lid | arm | 1 | 1 |\n"}},
      {"art/cast/Box/rig.table", "line 4", "parent \"arm\""}},
@@ -238,8 +244,11 @@ TEST_F(BakeTest, AFailedPictureLeavesTheOthersAndIsMadeOnceFixed) {
 // back where it was drawn, relative to the bone it hangs on.
 TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
     // A second character of the same build shares the first one's rig.
+    // Its lid turns about another point, which its own drawing marks.
     write("cast/Crate/shares", "../Box\n");
-    fs::copy_file(art() / "cast/Box/Box.svg", art() / "cast/Crate/Crate.svg");
+    auto box = readText(art() / "cast/Box/Box.svg").value();
+    box.replace(box.find("cx=\"20\""), 7, "cx=\"30\"");
+    write("cast/Crate/Crate.svg", box);
     auto report = run();
     ASSERT_TRUE(report.ok()) << joined(report);
 
@@ -253,7 +262,8 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
     EXPECT_NE(atlas.find("size: 12, 32"), std::string::npos); // the hidden open lid too
 
     auto json = nlohmann::json::parse(readText(assets() / "Box.json").value_or("{}"));
-    // The lid bone turns about (20, 35) of the drawing; the origin is the root's point (50, 100).
+    // The lid bone turns about (20, 35) of the drawing, where its marker stands; the origin is
+    // the root's point (50, 100).
     EXPECT_EQ(json["bones"][1]["name"], "lid");
     EXPECT_DOUBLE_EQ(json["bones"][1]["x"].get<double>(), -30);
     EXPECT_DOUBLE_EQ(json["bones"][1]["y"].get<double>(), 65);
@@ -270,7 +280,8 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
     EXPECT_EQ(atlas.find("size: " + std::to_string(page.width) + "," + std::to_string(page.height)), 8u);
 
     auto crate = nlohmann::json::parse(readText(assets() / "Crate.json").value_or("{}"));
-    EXPECT_EQ(crate["bones"], json["bones"]);
+    EXPECT_DOUBLE_EQ(crate["bones"][1]["x"].get<double>(), -20);
+    EXPECT_DOUBLE_EQ(crate["skins"]["default"]["lid"]["lid"]["x"].get<double>(), 20);
     EXPECT_TRUE(fs::exists(assets() / "Crate.atlas"));
 
     // Its strip poses it with the game's skeleton code: the lid swings open.
