@@ -361,6 +361,17 @@ TEST(Fonts, EveryFallbackFontIsADebianFontThatLoads) {
     for (size_t i = 0; i < std::size(kFallbackFonts); ++i) EXPECT_TRUE(fonts.fallbackAt(i)) << kFallbackFonts[i].file;
 }
 
+TEST(Fonts, TheBakeCopiesEveryFontFileTheTextLayerOpens) {
+    auto table = readFile(std::string(PLUMVALE_TEST_DATA) + "/../../art/fonts/fonts.table");
+    ASSERT_TRUE(table);
+    std::vector<std::string> wanted;
+    for (std::string_view name :
+         {"Cheeseburger", "GROBOLD", "arial", "Arial", "Arial Bold", "Calibri Bold", "digital-7-regular.ttf"})
+        wanted.push_back(fontAssetName(name));
+    for (const FallbackFont& f : kFallbackFonts) wanted.push_back(fallbackAssetName(f.file));
+    for (const std::string& name : wanted) EXPECT_NE(table->find("| " + name + " "), std::string::npos) << name;
+}
+
 TEST(Fonts, AssetNamesFollowTheFontNames) {
     EXPECT_EQ(fontAssetName("Cheeseburger"), "fonts/Cheeseburger.ttf");
     EXPECT_EQ(fontAssetName("Arial Bold"), "fonts/Arial Bold.ttf");
