@@ -80,7 +80,8 @@ public:
     /// A new render target of that many pixels (at least 1 x 1), or null if the GPU refuses.
     virtual std::shared_ptr<RenderTarget> createTarget(int pixelWidth, int pixelHeight) = 0;
     /// Draws into `target` until the matching popTarget, showing the design rectangle `design`
-    /// stretched over it, with a clip stack of its own. Targets nest.
+    /// stretched over it, with a clip stack of its own. Targets nest. Between frames (a photo
+    /// taken on a touch) it works too: the drawing is sent at the matching popTarget.
     virtual void pushTarget(RenderTarget& target, const Rect& design) = 0;
     virtual void popTarget() = 0;
 
