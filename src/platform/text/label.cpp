@@ -17,7 +17,7 @@ TextSystem*& currentSlot() {
 TextSystem::TextSystem(render::TextureCache& cache) : TextSystem(cache, FontSource::assets()) {}
 
 TextSystem::TextSystem(render::TextureCache& cache, FontSource source)
-    : fonts_(std::move(source)), textures_(fonts_, cache), previous_(currentSlot()) {
+    : fonts_(std::make_shared<FontRegistry>(std::move(source))), textures_(fonts_, cache), previous_(currentSlot()) {
     currentSlot() = this;
 }
 

@@ -30,7 +30,7 @@ public:
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
 
-    FontRegistry& fonts() { return fonts_; }
+    FontRegistry& fonts() { return *fonts_; }
     TextTextures& textures() { return textures_; }
 
     /// Pixels per design unit; labels render again at their next draw when it changes.
@@ -41,7 +41,7 @@ public:
     static TextSystem* current();
 
 private:
-    FontRegistry fonts_;
+    std::shared_ptr<FontRegistry> fonts_;
     TextTextures textures_;
     float scale_ = 1;
     TextSystem* previous_ = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/text/rasterise.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -23,9 +24,9 @@ struct TextTexture {
 
 class TextTextures {
 public:
-    /// Both must outlive every texture handed out: the fonts draw the text again after a lost
-    /// context.
-    TextTextures(FontRegistry& fonts, render::TextureCache& cache, size_t keep = 96);
+    /// The cache must outlive this. Textures may outlive both: one whose fonts are gone comes
+    /// back clear after a lost context instead of drawing its text again.
+    TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keep = 96);
 
     /// The texture of a text in a style at a scale (pixels per design unit), rendered on
     /// first use.
@@ -34,13 +35,13 @@ public:
     /// Forgets the kept pictures (those still shown by labels live on).
     void clear();
 
-    FontRegistry& fonts() { return fonts_; }
+    FontRegistry& fonts() { return *fonts_; }
     size_t keptCount() const { return order_.size(); }
 
 private:
     static std::string key(const std::string& text, const TextStyle& style, float scale);
 
-    FontRegistry& fonts_;
+    std::shared_ptr<FontRegistry> fonts_;
     render::TextureCache& cache_;
     size_t keep_;
     // Most recent first; the map points into the list.

@@ -14,7 +14,7 @@ protected:
         s.color = {0, 0, 0, 255};
         return s;
     }
-    FontRegistry fonts{testing::systemFonts()};
+    std::shared_ptr<FontRegistry> fonts = std::make_shared<FontRegistry>(testing::systemFonts());
 };
 
 TEST_F(TextTexturesTest, SameTextAndStyleShareOneTexture) {
@@ -44,6 +44,20 @@ TEST_F(TextTexturesTest, TextComesBackAfterALostContext) {
     EXPECT_EQ(t.texture->width(), w);
     EXPECT_EQ(t.texture->height(), h);
     EXPECT_EQ(t.texture->contentRect(), content); // drawn again, not left clear
+}
+
+TEST_F(TextTexturesTest, ATextureThatOutlivesItsFontsComesBackClear) {
+    render::TextureRef kept;
+    {
+        TextTextures cache(std::make_shared<FontRegistry>(testing::systemFonts()), *textures);
+        kept = cache.get("5", digit(), 1).texture;
+    }
+    fonts.reset();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(context->recreate());
+    textures->reloadAll();
+    EXPECT_GT(kept->width(), 0);
+    EXPECT_TRUE(kept->contentRect().empty());
 }
 
 } // namespace
