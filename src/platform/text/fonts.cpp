@@ -131,6 +131,7 @@ std::unique_ptr<FontFace> FontRegistry::load(const std::string& assetName, int f
 }
 
 FontFace* FontRegistry::face(std::string_view fontName) {
+    if (fontName.empty()) return nullptr; // no font asked for: the fallback fonts draw it
     for (auto& named : named_)
         if (named.name == fontName) return named.face.get();
     named_.push_back({std::string(fontName), load(fontAssetName(fontName), 0)});

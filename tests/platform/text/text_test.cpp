@@ -298,6 +298,16 @@ TEST_F(Text, ScaleDrawsMorePixelsForTheSameDesignSize) {
     EXPECT_NEAR(two.size.width, one.size.width, 1.5);
 }
 
+TEST_F(Text, NoFontNameDrawsWithTheFallbackFontsAndReportsNothing) {
+    std::vector<events::Event> seen;
+    events::setListener([&](const events::Event& e) { seen.push_back(e); });
+    RenderedText r = renderText(fonts, "Shop 商店", style(30, ""));
+    events::setListener({});
+    EXPECT_TRUE(inkOf(r.image).any());
+    EXPECT_EQ(r.missingGlyphs, 0);
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(Text, EmptyTextIsAnEmptyPicture) {
     RenderedText r = renderText(fonts, "", style(95));
     EXPECT_TRUE(r.image.empty());
