@@ -18,6 +18,8 @@ class Texture;
 using TextureRef = std::shared_ptr<Texture>;
 
 /// One vertex: position in design space, texture coordinates, premultiplied colour.
+/// Texture coordinates run from 0 to 1 with (0, 0) at the top-left pixel of a picture, as
+/// atlas files count; a render target's texture has it bottom left (see visibleQuad).
 struct Vertex {
     float x = 0, y = 0;
     float u = 0, v = 0;

@@ -131,10 +131,21 @@ public:
     virtual std::string className() const;
 
     // Tree -------------------------------------------------------------------------------
-    /// Adds a child; it joins the running scene if this node is in it.
-    void add(const Ref<Node>& child);
-    void add(const Ref<Node>& child, int z);
-    void add(const Ref<Node>& child, int z, int tag);
+    /// Adds a child (at its own z, or the one given) and hands it back; it joins the running
+    /// scene if this node is in it. A child of another parent moves here.
+    template <class T> Ref<T> add(Ref<T> child) {
+        if (child) addChild(child, child->z(), child->tag());
+        return child;
+    }
+    template <class T> Ref<T> add(Ref<T> child, int z) {
+        if (child) addChild(child, z, child->tag());
+        return child;
+    }
+    template <class T> Ref<T> add(Ref<T> child, int z, int tag) {
+        addChild(child, z, tag);
+        return child;
+    }
+    void addChild(const Ref<Node>& child, int z, int tag);
     Node* parent() const { return parent_; }
     /// The children in drawing order.
     const std::vector<Ref<Node>>& children() const;
@@ -265,7 +276,8 @@ private:
     friend class Director;
     template <class T> std::function<void(float)> bound(void (T::*fn)()) {
         static_assert(std::is_base_of_v<Node, T>, "timers call member functions of the node itself");
-        auto self = static_cast<T*>(this);
+        auto self = dynamic_cast<T*>(this);
+        if (!self) return [](float) {}; // a member of another class: nothing to call it on
         return [self, fn](float) { (self->*fn)(); };
     }
     void detachChild(Node* child, bool cleanup);
