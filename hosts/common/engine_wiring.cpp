@@ -5,6 +5,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/director.h"
 #include "platform/scene/sprite.h"
+#include "platform/text/label.h"
 
 namespace pv::hosts {
 namespace {
@@ -18,6 +19,8 @@ void wireEngine(std::unique_ptr<audio::Output> sound) {
     Director& d = director();
     d.setRendererFactory([] { return render::createGlRenderer(); });
     setTextureLoader([](const std::string& name) { return textures().load(name); });
+    // Labels draw with fonts from the asset folder into textures of the same cache.
+    static text::TextSystem text(textures());
     d.setTextureBytesSource([] { return textures().totalBytes(); });
     d.setContextRestorer([] {
         if (render::Renderer* renderer = director().renderer()) {
