@@ -6,8 +6,12 @@
 
 namespace pv::text {
 
-TextTextures::TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keep)
-    : fonts_(std::move(fonts)), cache_(cache), keep_(keep) {}
+namespace {
+size_t bytesOf(const TextTexture& t) { return t.texture ? t.texture->bytes() : 0; }
+} // namespace
+
+TextTextures::TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keepBytes)
+    : fonts_(std::move(fonts)), cache_(cache), keepBytes_(keepBytes) {}
 
 std::string TextTextures::key(const std::string& text, const TextStyle& s, float scale) {
     char numbers[512];
@@ -53,9 +57,12 @@ TextTexture TextTextures::get(const std::string& text, const TextStyle& style, f
                 return registry ? renderText(*registry, text, style, scale).image : Image();
             });
     }
+    if (bytesOf(entry) > keepBytes_ / 4) return entry; // a large picture lives only as long as its label
     order_.emplace_front(k, entry);
     index_[k] = order_.begin();
-    while (order_.size() > keep_) {
+    keptBytes_ += bytesOf(entry);
+    while (keptBytes_ > keepBytes_ && !order_.empty()) {
+        keptBytes_ -= bytesOf(order_.back().second);
         index_.erase(order_.back().first);
         order_.pop_back();
     }
@@ -65,6 +72,7 @@ TextTexture TextTextures::get(const std::string& text, const TextStyle& style, f
 void TextTextures::clear() {
     order_.clear();
     index_.clear();
+    keptBytes_ = 0;
 }
 
 } // namespace pv::text

@@ -1,7 +1,8 @@
 #pragma once
 // Textures of rendered text, shared by text and style. Labels that show the same text in the
 // same style draw one texture, and a display that spins through digits renders each digit
-// once: the most recently used pictures are kept for a while even when no label shows them.
+// once: the most recently used pictures are kept for a while even when no label shows them,
+// within a small budget of GPU bytes.
 // After a lost GL context each live texture renders its text again.
 
 #include "platform/render/texture.h"
@@ -26,7 +27,7 @@ class TextTextures {
 public:
     /// The cache must outlive this. Textures may outlive both: one whose fonts are gone comes
     /// back clear after a lost context instead of drawing its text again.
-    TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keep = 96);
+    TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keepBytes = 2 << 20);
 
     /// The texture of a text in a style at a scale (pixels per design unit), rendered on
     /// first use.
@@ -37,13 +38,15 @@ public:
 
     FontRegistry& fonts() { return *fonts_; }
     size_t keptCount() const { return order_.size(); }
+    size_t keptBytes() const { return keptBytes_; }
 
 private:
     static std::string key(const std::string& text, const TextStyle& style, float scale);
 
     std::shared_ptr<FontRegistry> fonts_;
     render::TextureCache& cache_;
-    size_t keep_;
+    size_t keepBytes_;
+    size_t keptBytes_ = 0;
     // Most recent first; the map points into the list.
     std::list<std::pair<std::string, TextTexture>> order_;
     std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> index_;
