@@ -335,6 +335,7 @@ TEST(Fonts, DamagedOrTruncatedFontFilesGiveOneClearMessageAndFallBack) {
         {"Header", good->substr(0, 12)},
         {"Tenth", good->substr(0, good->size() / 10)},
         {"Half", good->substr(0, good->size() / 2)},
+        {"Most", good->substr(0, good->size() * 97 / 100)}, // opens, but its last tables are gone
     };
     std::map<std::string, std::string> files;
     for (const auto& [name, bytes] : bad) files["fonts/" + name + ".ttf"] = bytes;
@@ -354,6 +355,16 @@ TEST(Fonts, DamagedOrTruncatedFontFilesGiveOneClearMessageAndFallBack) {
         EXPECT_EQ(seen.back().name, "fonts/" + name + ".ttf");
         EXPECT_NE(seen.back().detail.find("damaged font"), std::string::npos) << seen.back().detail;
     }
+    // Bytes scrambled inside a whole file may pass for a font: drawing with it must still not crash.
+    for (size_t from : {size_t(200), good->size() / 3, good->size() * 2 / 3}) {
+        std::string scrambled = *good;
+        for (size_t i = from; i < scrambled.size(); i += 89) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+        FontRegistry odd(systemFonts({{"fonts/Odd.ttf", scrambled}}));
+        TextStyle s = style(40, "Odd");
+        s.stroke = TextStroke{{0, 0, 0, 255}, 2};
+        renderText(odd, "Price 12 مرحبا", s);
+    }
+
     // A font that is not there at all is reported by its asset name too.
     FontRegistry none(FontSource{[](const std::string& n) -> std::optional<std::string> {
         events::reportMissing(n);
