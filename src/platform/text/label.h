@@ -12,10 +12,6 @@
 
 namespace pv {
 
-namespace render {
-class TextureCache;
-}
-
 namespace text {
 
 /// What labels draw with: the fonts and the shared text textures, and how many pixels a
