@@ -7,72 +7,59 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace pv;
 using namespace pv::text;
 
-FontRegistry& fonts() {
-    static FontRegistry registry(testing::systemFonts());
-    return registry;
-}
-
-void render(benchmark::State& state, const std::string& text, const TextStyle& style) {
-    renderText(fonts(), text, style); // loads the fonts it needs once
-    for (auto _ : state) benchmark::DoNotOptimize(renderText(fonts(), text, style).image.pixels.data());
-}
-
-void DisplayDigit(benchmark::State& state) {
-    TextStyle s;
-    s.font = "digital-7-regular.ttf";
-    s.size = 100;
-    render(state, "7", s);
-}
-BENCHMARK(DisplayDigit);
-
-void LevelTitleWithStrokeAndShadow(benchmark::State& state) {
-    TextStyle s;
-    s.font = "Cheeseburger";
-    s.size = 50;
-    s.color = {255, 0, 0, 255};
-    s.stroke = TextStroke{{255, 255, 255, 255}, 4};
-    s.shadow = TextShadow{{1, -2}, {0, 0, 0, 255}, 1};
-    render(state, "Level 12", s);
-}
-BENCHMARK(LevelTitleWithStrokeAndShadow);
-
-void TitleShrunkToItsWidth(benchmark::State& state) {
-    TextStyle s;
-    s.font = "Cheeseburger";
-    s.size = 85;
-    s.wrap = false;
-    s.fit = {300, 0};
-    s.shadow = TextShadow{{4, 4}, {0, 0, 0, 150}, 0};
-    render(state, "Supermarkt Stadt", s);
-}
-BENCHMARK(TitleShrunkToItsWidth);
-
-void LanguageNamesInTheirScripts(benchmark::State& state) {
-    TextStyle s;
-    s.font = "Arial";
-    s.size = 30;
-    render(state, "English Русский العربية हिन्दी ไทย 日本語 한국어 עברית ქართული", s);
-}
-BENCHMARK(LanguageNamesInTheirScripts);
-
-void LongBannerShrunkIntoItsBox(benchmark::State& state) {
-    TextStyle s;
-    s.font = "Cheeseburger";
-    s.size = 40;
-    s.dimensions = {400, 100};
-    s.fit = {400, 100};
+struct Case {
+    const char* name;
     std::string text;
-    for (int i = 0; i < 200; ++i) text += "Banner ";
-    render(state, text, s);
+    TextStyle style;
+};
+
+TextStyle style(const char* font, float size) {
+    TextStyle s;
+    s.font = font;
+    s.size = size;
+    return s;
 }
-BENCHMARK(LongBannerShrunkIntoItsBox);
+
+std::vector<Case> cases() {
+    TextStyle level = style("Cheeseburger", 50);
+    level.stroke = TextStroke{{255, 255, 255, 255}, 4};
+    level.shadow = TextShadow{{1, -2}, {0, 0, 0, 255}, 1};
+    TextStyle title = style("Cheeseburger", 85);
+    title.wrap = false;
+    title.fit = {300, 0};
+    title.shadow = TextShadow{{4, 4}, {0, 0, 0, 150}, 0};
+    TextStyle banner = style("Cheeseburger", 40);
+    banner.dimensions = banner.fit = {400, 100};
+    std::string long_text;
+    for (int i = 0; i < 200; ++i) long_text += "Banner ";
+    return {
+        {"DisplayDigit", "7", style("digital-7-regular.ttf", 100)},
+        {"LevelTitleWithStrokeAndShadow", "Level 12", level},
+        {"TitleShrunkToItsWidth", "Supermarkt Stadt", title},
+        {"LanguageNamesInTheirScripts", "English Русский العربية हिन्दी ไทย 日本語 한국어 עברית ქართული",
+         style("Arial", 30)},
+        {"LongBannerShrunkIntoItsBox", long_text, banner},
+    };
+}
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    FontRegistry fonts(testing::systemFonts());
+    for (const Case& c : cases()) {
+        renderText(fonts, c.text, c.style); // loads the fonts it needs once
+        benchmark::RegisterBenchmark(c.name, [&fonts, c](benchmark::State& state) {
+            for (auto _ : state) benchmark::DoNotOptimize(renderText(fonts, c.text, c.style).image.pixels.data());
+        });
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
