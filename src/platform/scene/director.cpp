@@ -218,6 +218,8 @@ void Director::touch(TouchPhase phase, int finger, Vec2 p) {
     if (background_) return;
     switch (phase) {
     case TouchPhase::Began:
+        // The followed finger coming down again means its lifting was lost: end that touch.
+        if (finger_ == finger) touch(TouchPhase::Cancelled, finger, lastPoint_);
         if (finger_) return; // one finger is followed; others wait until it is lifted
         finger_ = finger;
         fingerScene_ = scene_;

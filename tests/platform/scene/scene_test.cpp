@@ -243,7 +243,9 @@ TEST_F(TouchSceneTest, OneFingerIsFollowed) {
     frame();
     up(40, 40, 0);
     down(50, 50, 1); // now another finger may start
-    EXPECT_EQ(rec->log, (std::vector<std::string>{"began 10,10", "moved 40,40", "ended 40,40", "began 50,50"}));
+    down(60, 60, 1); // down again without an up in between: the lost up is made good
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"began 10,10", "moved 40,40", "ended 40,40", "began 50,50",
+                                                  "ended 50,50", "began 60,60"}));
 }
 
 TEST_F(TouchSceneTest, AtMostOneMoveAFrame) {
