@@ -172,7 +172,7 @@ public:
     Vec2 toLocal(Vec2 world) const { return worldToNode().apply(world); }
     /// The box of the content in the parent's space: follows scale and rotation, ignores
     /// visibility, and is empty at scale 0.
-    Rect boundingBox() const;
+    virtual Rect boundingBox() const;
     /// The content box in design space (the screen), for the driver and hit tests.
     virtual Rect worldBox() const;
 
