@@ -129,7 +129,9 @@ public:
         makeFramebuffer();
     }
     ~GlRenderTarget() override {
-        if (generation_ == gl::contextGeneration() && framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (generation_ != gl::contextGeneration() || !framebuffer_) return;
+        if (auto flush = flush_.lock()) (*flush)(); // draws into it may still be waiting
+        glDeleteFramebuffers(1, &framebuffer_);
     }
 
     int width() const override { return texture_->width(); }
@@ -188,6 +190,7 @@ private:
 // A target being drawn into, with its own clip stack (each entry already intersected).
 struct TargetFrame {
     Surface surface;
+    bool live = true; // false for an empty surface or a target of a dead context: nothing draws
     std::vector<Rect> clips;
     Rect visible() const { return clips.empty() ? surface.design : clips.back(); }
 };
@@ -210,10 +213,11 @@ public:
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         Surface screen{static_cast<GLuint>(framebuffer), pixelWidth, pixelHeight, Rect({}, design)};
-        enterTarget(screen);
+        enterTarget(screen, true);
     }
 
     void clear(Color4F colour) override {
+        if (targets_.empty() || !currentTarget().live) return;
         Command c;
         c.kind = Command::Kind::Clear;
         c.colour = colour.premultiplied();
@@ -264,7 +268,7 @@ public:
 
     void pushTarget(RenderTarget& target, const Rect& design) override {
         auto& gt = static_cast<GlRenderTarget&>(target);
-        enterTarget({gt.framebuffer(), gt.width(), gt.height(), design});
+        enterTarget({gt.framebuffer(), gt.width(), gt.height(), design}, gt.framebuffer() != 0);
     }
 
     void popTarget() override {
@@ -391,13 +395,16 @@ private:
 
     TargetFrame& currentTarget() { return targets_.back(); }
 
-    void enterTarget(const Surface& surface) {
-        targets_.push_back({surface, {}});
+    void enterTarget(const Surface& surface, bool live) {
+        live = live && surface.width > 0 && surface.height > 0 && !surface.design.empty();
+        targets_.push_back({surface, live, {}});
+        if (!live) return;
         emitTarget(surface);
         emitScissor(currentTarget());
     }
 
     void emitTarget(const Surface& surface) {
+        if (!currentTarget().live) return;
         Command c;
         c.kind = Command::Kind::Target;
         c.surface = surface;
@@ -405,6 +412,7 @@ private:
     }
 
     void emitScissor(const TargetFrame& frame) {
+        if (!frame.live) return;
         Command c;
         c.kind = Command::Kind::Scissor;
         c.scissorOn = !frame.clips.empty();
@@ -418,7 +426,7 @@ private:
 
     void draw(const Texture* texture, const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount,
               Blend blend) {
-        if (targets_.empty()) return; // outside a frame
+        if (targets_.empty() || !currentTarget().live) return; // outside a frame, or nowhere to draw
         // Cull what is wholly outside the visible rectangle or fully transparent.
         float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
         bool anyVisible = false, allOpaque = true;
