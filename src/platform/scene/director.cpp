@@ -336,10 +336,12 @@ void Director::setSurfaceSize(int w, int h) {
 void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& makeApplication) {
     setSurfaceSize(w, h);
     if (!app_) {
-        // A renderer given beforehand (tests, tools) comes with its own way to textures.
+        // A renderer given beforehand (tests, tools), or a texture loader installed by the
+        // host, comes with its own way to textures and its own restoring.
         bool own = !renderer_;
         if (own) renderer_ = rendererFactory_ ? rendererFactory_() : render::createGlRenderer();
-        if (own && !textures_) {
+        if (own && !textures_ && !hasTextureLoader()) {
+            ownsGraphics_ = true;
             textures_ = std::make_unique<render::TextureCache>();
             setTextureLoader([cache = textures_.get()](const std::string& name) { return cache->load(name); });
             textureBytes_ = [cache = textures_.get()] { return cache->totalBytes(); };
@@ -349,11 +351,13 @@ void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& ma
         return;
     }
     // A new GL context: everything GL held is gone and made again.
-    if (renderer_) {
-        renderer_->contextLost();
-        renderer_->restore();
+    if (ownsGraphics_) {
+        if (renderer_) {
+            renderer_->contextLost();
+            renderer_->restore();
+        }
+        if (textures_) textures_->reloadAll();
     }
-    if (textures_) textures_->reloadAll();
     if (contextRestorer_) contextRestorer_();
     notifications::post(notifications::kContextRestored);
     notifications::post("event_come_to_foreground");

@@ -111,17 +111,19 @@ TEST_F(NodesTest, ALostContextIsRestoredWithoutASecondLaunch) {
         void didEnterBackground() override {}
         void willEnterForeground() override {}
     };
-    int launches = 0, restored = 0, foreground = 0;
+    int launches = 0;
+    std::vector<std::string> order;
     auto owner = Node::create();
-    notifications::observe(*owner, notifications::kContextRestored, [&] { ++restored; });
-    notifications::observe(*owner, "event_come_to_foreground", [&] { ++foreground; });
+    notifications::observe(*owner, notifications::kContextRestored, [&] { order.push_back("labels"); });
+    notifications::observe(*owner, "event_come_to_foreground", [&] { order.push_back("game"); });
+    director().setContextRestorer([&] { order.push_back("textures"); });
     auto factory = [&] { return std::make_unique<App>(&launches); };
     director().surfaceCreated(1024, 768, factory);
+    EXPECT_TRUE(order.empty());
     director().surfaceCreated(1024, 768, factory);
     EXPECT_EQ(launches, 1);
-    EXPECT_EQ(restored, 1);
-    EXPECT_EQ(foreground, 1);
-    EXPECT_EQ(renderer->targetLog, (std::vector<std::string>{"lost", "restore"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"textures", "labels", "game"}));
+    director().setContextRestorer(nullptr);
     director().setApplication(nullptr);
 }
 
