@@ -126,8 +126,6 @@ void Director::leave(const Ref<Scene>& scene) {
 void Director::frame(double dt) {
     if (background_) return;
     auto t0 = std::chrono::steady_clock::now();
-    drainPosted();
-    deliverMove();
     step(dt);
     stats_.stepMs = msSince(t0);
     auto t1 = std::chrono::steady_clock::now();
@@ -136,6 +134,9 @@ void Director::frame(double dt) {
 }
 
 void Director::step(double dt) {
+    if (background_) return;
+    drainPosted();
+    deliverMove();
     dt = std::clamp(dt, 0.0, kMaxStep);
     time_ += dt;
     events::setTime(time_);

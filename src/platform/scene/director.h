@@ -57,7 +57,8 @@ public:
     // The frame ----------------------------------------------------------------------------
     /// Steps the game by dt seconds (capped after a stall) and draws if a renderer is set.
     void frame(double dt);
-    /// Steps without drawing (the driver's `wait`).
+    /// A frame without drawing (the driver's `wait`): the queued work, the finger's last move,
+    /// then actions and timers. Nothing happens in the background.
     void step(double dt);
     void draw();
     /// Game time in seconds.

@@ -4,6 +4,8 @@
 #include "platform/scene/screen_walk.h"
 #include "scene_fixture.h"
 
+#include <thread>
+
 namespace pv {
 namespace {
 
@@ -383,6 +385,23 @@ TEST_F(SceneChangeTest, TheFadeCoversTheOldSceneThenUncoversTheNew) {
     EXPECT_EQ(renderer->quads[0].v[0].b, 255); // the new, blue scene
     wait(0.5);
     EXPECT_EQ(renderer->quads.size(), 1u);
+}
+
+TEST_F(SceneChangeTest, PostedWorkWaitsForTheNextFrameAndTheBackgroundHoldsEverything) {
+    int ran = 0, ticks = 0;
+    layer->after(0.05s, "tick", [&] { ++ticks; });
+    std::thread([&] { director().post([&] { ++ran; }); }).join();
+    EXPECT_EQ(ran, 0);
+    director().enterBackground();
+    wait(1);
+    director().step(1.0 / 60);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(ticks, 0);
+    director().enterForeground();
+    frame();
+    EXPECT_EQ(ran, 1);
+    wait(0.1);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(SceneChangeTest, WeakHandlesIntoASceneEmptyWhenItGoes) {
