@@ -213,7 +213,7 @@ void Node::stop(Action* action) {
 void Node::stop(const ActionRef& action) { stop(action.get()); }
 
 void Node::stopByTag(int tag) {
-    if (Action* a = actionByTag(tag)) stop(a);
+    while (Action* a = actionByTag(tag)) stop(a);
 }
 
 void Node::stopAllActions() {
