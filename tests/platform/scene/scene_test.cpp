@@ -90,6 +90,10 @@ TEST_F(GeometryTest, ChildrenOrderByZThenArrivalAndReorder) {
     EXPECT_EQ(order(), (std::vector<Node*>{b.get(), c.get(), a.get(), d.get()}));
     d->setZ(-5);
     EXPECT_EQ(order().front(), d.get());
+    a->add(p); // a node never holds an ancestor
+    a->reparent(*a);
+    EXPECT_EQ(p->parent(), nullptr);
+    EXPECT_EQ(a->parent(), p.get());
 }
 
 // Drawing ----------------------------------------------------------------------------------------
