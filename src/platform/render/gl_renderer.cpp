@@ -206,6 +206,7 @@ public:
     void beginFrame(int pixelWidth, int pixelHeight, Size design) override {
         stats_ = {};
         pendingWork_ = false;
+        outsideFrame_ = false;
         vertices_.clear();
         indices_.clear();
         commands_.clear();
@@ -243,6 +244,7 @@ public:
     }
 
     void pushClip(const Rect& designRect) override {
+        if (targets_.empty()) return;
         TargetFrame& top = currentTarget();
         Rect clip = intersect(top.visible(), designRect);
         top.clips.push_back(clip);
@@ -250,8 +252,8 @@ public:
     }
 
     void popClip() override {
+        if (targets_.empty() || currentTarget().clips.empty()) return;
         TargetFrame& top = currentTarget();
-        if (top.clips.empty()) return;
         top.clips.pop_back();
         emitScissor(top);
     }
@@ -267,12 +269,31 @@ public:
     }
 
     void pushTarget(RenderTarget& target, const Rect& design) override {
+        if (targets_.empty()) {
+            // Drawing into a target between frames (a photo taken on a touch): it is sent at
+            // the matching popTarget, and the framebuffer bound now is bound again then.
+            outsideFrame_ = true;
+            commands_.clear();
+            vertices_.clear();
+            indices_.clear();
+            GLint framebuffer = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+            framebufferBefore_ = static_cast<GLuint>(framebuffer);
+        }
         auto& gt = static_cast<GlRenderTarget&>(target);
         enterTarget({gt.framebuffer(), gt.width(), gt.height(), design}, gt.framebuffer() != 0);
     }
 
     void popTarget() override {
-        if (targets_.size() <= 1) return;
+        if (targets_.size() == 1 && outsideFrame_) {
+            flush();
+            targets_.clear();
+            commands_.clear();
+            outsideFrame_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, framebufferBefore_);
+            return;
+        }
+        if (targets_.size() <= 1) return; // the frame's own surface stays
         targets_.pop_back();
         TargetFrame& top = currentTarget();
         emitTarget(top.surface);
@@ -543,7 +564,9 @@ private:
     GLint uTransform_ = -1;
     GLint uTexture_ = -1;
     uint32_t generation_ = 0;
-    bool pendingWork_ = false; // draws or clears not yet sent
+    bool pendingWork_ = false;  // draws or clears not yet sent
+    bool outsideFrame_ = false; // a target was pushed between frames
+    GLuint framebufferBefore_ = 0;
 
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;

@@ -180,7 +180,8 @@ void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& tran
 
 struct TextureCache::State {
     std::unordered_map<std::string, std::shared_ptr<gl::GlTexture>> named;
-    std::unordered_set<std::string> failed; // reported once; not read again
+    std::unordered_map<std::string, std::weak_ptr<gl::GlTexture>> held; // named, maybe no longer cached
+    std::unordered_set<std::string> failed;                             // reported once; not read again
     std::vector<std::weak_ptr<gl::GlTexture>> live;
     size_t pruneAt = 64;
     bool overBudget = false;
@@ -235,6 +236,10 @@ TextureCache::~TextureCache() = default;
 
 TextureRef TextureCache::load(const std::string& name) {
     if (auto it = state_->named.find(name); it != state_->named.end()) return it->second;
+    // Emptied from the cache but still on a sprite: share it rather than load it twice.
+    if (auto it = state_->held.find(name); it != state_->held.end()) {
+        if (auto texture = it->second.lock()) return state_->named.emplace(name, texture).first->second;
+    }
     if (state_->failed.contains(name)) return nullptr;
     std::optional<Image> image = decodeAsset(name);
     if (!image) {
@@ -245,6 +250,7 @@ TextureRef TextureCache::load(const std::string& name) {
         name, [name] { return decodeAsset(name); }, false);
     texture->upload(std::move(*image));
     state_->named.emplace(name, texture);
+    state_->held[name] = texture;
     state_->track(texture);
     return texture;
 }
@@ -266,11 +272,13 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
 
 void TextureCache::removeUnused() {
     std::erase_if(state_->named, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(state_->held, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void TextureCache::removeAll() {
     state_->named.clear();
     state_->failed.clear();
+    std::erase_if(state_->held, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void TextureCache::reloadAll() {

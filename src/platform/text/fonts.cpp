@@ -83,7 +83,7 @@ uint32_t FontFace::glyphFor(uint32_t codepoint) const {
 }
 
 void FontFace::setSize(float pixels) {
-    pixels = std::max(pixels, 1.0f);
+    pixels = std::max(pixels * sizeFactor_, 1.0f);
     if (pixels == size_) return;
     size_ = pixels;
     FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72);
@@ -134,7 +134,10 @@ FontFace* FontRegistry::face(std::string_view fontName) {
     for (auto& named : named_)
         if (named.name == fontName) return named.face.get();
     named_.push_back({std::string(fontName), load(fontAssetName(fontName), 0)});
-    return named_.back().face.get();
+    FontFace* face = named_.back().face.get();
+    for (const FontSizeAdjust& adjust : kFontSizeAdjusts)
+        if (face && adjust.name == fontName) face->setSizeFactor(adjust.factor);
+    return face;
 }
 
 FontFace* FontRegistry::fallbackAt(size_t index) {

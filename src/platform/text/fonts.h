@@ -73,6 +73,15 @@ inline constexpr FallbackFont kFallbackFonts[] = {
     {"NotoSansSymbols2-Regular.ttf"},
 };
 
+/// Fonts drawn at another size than the one asked for. The seven-segment face that stands in
+/// for the price displays' font has digits 0.82 of its size wide, where the displays' cells
+/// are laid out for digits half their size wide; drawn at 0.62 of the size, they fill them.
+struct FontSizeAdjust {
+    std::string_view name;
+    float factor;
+};
+inline constexpr FontSizeAdjust kFontSizeAdjusts[] = {{"digital-7-regular.ttf", 0.62f}};
+
 /// The asset name of the font file for a font name a scene asks for.
 std::string fontAssetName(std::string_view fontName);
 /// The asset name of a fallback font file.
@@ -109,8 +118,9 @@ public:
     uint32_t glyphFor(uint32_t codepoint) const;
     bool has(uint32_t codepoint) const { return glyphFor(codepoint) != 0; }
 
-    /// Sets the size in pixels for shaping, metrics and drawing.
+    /// Sets the size in pixels for shaping, metrics and drawing (times the face's size factor).
     void setSize(float pixels);
+    void setSizeFactor(float factor) { sizeFactor_ = factor > 0 ? factor : 1; }
     float size() const { return size_; }
     /// Line metrics in pixels at the current size; descender is positive below the baseline.
     float ascender() const;
@@ -128,6 +138,7 @@ private:
     std::string name_;
     std::string language_;
     float size_ = 0;
+    float sizeFactor_ = 1;
 };
 
 /// The fonts of the game: each named font is loaded once, on first use, and kept; so is each

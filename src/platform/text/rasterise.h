@@ -42,7 +42,7 @@ struct TextStyle {
     std::optional<TextStroke> stroke;
     std::optional<TextShadow> shadow;
     HAlign hAlign = HAlign::Center;
-    VAlign vAlign = VAlign::Center;
+    VAlign vAlign = VAlign::Top;
     /// The box the text is set in. A width above 0 fixes the picture's width and, with `wrap`,
     /// breaks lines within it; a height above 0 fixes its height. 0: as wide or tall as the text.
     Size dimensions;

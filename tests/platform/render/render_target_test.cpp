@@ -61,5 +61,24 @@ TEST_F(RenderTargetTest, ShowsAPartOfDesignSpaceAndDrawsAsAPicture) {
     EXPECT_FALSE(renderer->createTarget(0, 10));
 }
 
+TEST_F(RenderTargetTest, APhotoTakenBetweenFramesLeavesTheScreenAlone) {
+    begin({0, 0, 1, 1});
+    finish();
+    auto target = renderer->createTarget(32, 24);
+    renderer->pushTarget(*target, {0, 0, 1024, 768});
+    renderer->clear({1, 1, 1, 1});
+    Vertex q[4];
+    rectQuad(q, {0, 0, 512, 768}, {255, 0, 0, 255});
+    renderer->drawQuad(nullptr, q);
+    renderer->popTarget();
+    Image photo = target->read();
+    EXPECT_EQ(pixelAt(photo, 4, 4), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(pixelAt(photo, 28, 4), (std::array<int, 4>{255, 255, 255, 255}));
+    EXPECT_EQ(pixelAt(context->read(), 4, 4), (std::array<int, 4>{0, 0, 255, 255}));
+
+    begin({0, 1, 0, 1}); // the next frame draws on the screen again
+    EXPECT_EQ(pixelAt(finish(), 4, 4), (std::array<int, 4>{0, 255, 0, 255}));
+}
+
 } // namespace
 } // namespace pv::render::testing

@@ -62,6 +62,8 @@ TEST_F(TextureCacheTest, EmptyingTheCacheNeverTakesAPictureFromItsHolder) {
     textures->removeAll();
     EXPECT_EQ(textures->cachedCount(), 0u);
     EXPECT_EQ(textures->totalBytes(), held->bytes()); // still live in its holder
+    EXPECT_EQ(textures->load("held.png"), held);      // and shared again, not loaded twice
+    textures->removeAll();
     begin({0, 0, 0, 1});
     Vertex q[4];
     quadVertices(q, visibleQuad(*held), Affine{100, 0, 0, 100, 0, 0}, {255, 255, 255, 255});

@@ -227,8 +227,11 @@ TEST_F(Text, ShrinkToAWidthUsesWholeSizes) {
     EXPECT_GT(layoutText(fonts, "Plumvale Town Supermarket", "Cheeseburger", {r.fontSize + 2, 0}).width(), 300);
 }
 
-TEST_F(Text, PricesFitTheirDisplayDigit) {
-    // A display digit that must show a two-digit total still stays in its cell.
+TEST_F(Text, PricesFitTheirDisplay) {
+    // The display's digits stand 38 units apart at scale 0.75: each must be at most 50 wide.
+    for (const char* digit : {"0", "1", "8"})
+        EXPECT_LE(layoutText(fonts, digit, "digital-7-regular.ttf", {100, 0}).width(), 51) << digit;
+    // A cell that must show a two-digit total shrinks it into its width.
     TextStyle s = style(100, "digital-7-regular.ttf");
     s.color = {0, 0, 0, 255};
     RenderedText one = renderText(fonts, "7", s);
