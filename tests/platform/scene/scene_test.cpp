@@ -281,6 +281,20 @@ TEST_F(TouchSceneTest, ACancelOrGoingToTheBackgroundEndsTheDrag) {
     EXPECT_EQ(rec->log.size(), 2u);
 }
 
+TEST_F(TouchSceneTest, AFingerThatWentDownOnTheOldSceneIsNothingToTheNewOne) {
+    auto next = pv::create<RecordingLayer>();
+    down(10, 10);
+    replaceScene(Scene::with(next));
+    frame();
+    move(20, 20);
+    frame();
+    up(20, 20);
+    EXPECT_TRUE(next->log.empty());
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"began 10,10"}));
+    tap(30, 30);
+    EXPECT_EQ(next->log, (std::vector<std::string>{"began 30,30", "ended 30,30"}));
+}
+
 TEST_F(TouchSceneTest, PixelsFromTheTopLeftBecomeDesignUnits) {
     director().setSurfaceSize(2048, 1536);
     director().touchPixels(TouchPhase::Began, 0, 0, 0);
