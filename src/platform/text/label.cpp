@@ -27,7 +27,15 @@ TextSystem::~TextSystem() {
     if (currentSlot() == this) currentSlot() = previous_;
 }
 
-TextSystem* TextSystem::current() { return currentSlot(); }
+TextSystem* TextSystem::current() {
+    if (TextSystem* system = currentSlot()) return system;
+    // The game's own texts: made on first use on the director's texture cache, once it has one.
+    if (render::TextureCache* cache = director().textures()) {
+        static TextSystem game(*cache);
+        return &game;
+    }
+    return nullptr;
+}
 
 float TextSystem::pixelScale() const {
     if (scale_ > 0) return scale_;
