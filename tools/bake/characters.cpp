@@ -423,7 +423,7 @@ void planCharacters(Plan& plan) {
     }
 }
 
-const KindRegistration characters{{"characters", 1, planCharacters}};
+const KindRegistration characters{{"characters", 2, planCharacters}};
 
 } // namespace
 
