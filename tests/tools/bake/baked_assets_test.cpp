@@ -53,6 +53,15 @@ TEST_F(BakedAssets, EveryFileIsOfAKindTheGameLoads) {
     }
 }
 
+// The game ships its assets inside an app; they stay under 60 MB together.
+TEST_F(BakedAssets, StayUnderSixtyMegabytes) {
+    uintmax_t total = 0;
+    for (const auto& [extension, names] : files_) {
+        for (const auto& name : names) total += fs::file_size(kAssets / name);
+    }
+    EXPECT_LT(total, 60u * 1000 * 1000) << total << " bytes";
+}
+
 TEST_F(BakedAssets, PicturesDecode) {
     for (const auto& name : with(".png")) {
         std::string error;
