@@ -372,8 +372,10 @@ void Director::reset() {
     if (scene_) scene_->setRunningTree(false);
     scene_.reset();
     finger_.reset();
+    fingerScene_.reset();
     pendingMove_.reset();
     trackedItem_.reset();
+    stats_ = {};
     touchToMenu_ = false;
     background_ = false;
     time_ = 0;
