@@ -126,8 +126,6 @@ void Director::leave(const Ref<Scene>& scene) {
 void Director::frame(double dt) {
     if (background_) return;
     auto t0 = std::chrono::steady_clock::now();
-    drainPosted();
-    deliverMove();
     step(dt);
     stats_.stepMs = msSince(t0);
     auto t1 = std::chrono::steady_clock::now();
@@ -136,6 +134,9 @@ void Director::frame(double dt) {
 }
 
 void Director::step(double dt) {
+    if (background_) return;
+    drainPosted();
+    deliverMove();
     dt = std::clamp(dt, 0.0, kMaxStep);
     time_ += dt;
     events::setTime(time_);
@@ -218,6 +219,8 @@ void Director::touch(TouchPhase phase, int finger, Vec2 p) {
     if (background_) return;
     switch (phase) {
     case TouchPhase::Began:
+        // The followed finger coming down again means its lifting was lost: end that touch.
+        if (finger_ == finger) touch(TouchPhase::Cancelled, finger, lastPoint_);
         if (finger_) return; // one finger is followed; others wait until it is lifted
         finger_ = finger;
         fingerScene_ = scene_;
@@ -334,10 +337,12 @@ void Director::setSurfaceSize(int w, int h) {
 void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& makeApplication) {
     setSurfaceSize(w, h);
     if (!app_) {
-        // A renderer given beforehand (tests, tools) comes with its own way to textures.
+        // A renderer given beforehand (tests, tools), or a texture loader installed by the
+        // host, comes with its own way to textures and its own restoring.
         bool own = !renderer_;
         if (own) renderer_ = rendererFactory_ ? rendererFactory_() : render::createGlRenderer();
-        if (own && !textures_) {
+        if (own && !textures_ && !hasTextureLoader()) {
+            ownsGraphics_ = true;
             textures_ = std::make_unique<render::TextureCache>();
             setTextureLoader([cache = textures_.get()](const std::string& name) { return cache->load(name); });
             textureBytes_ = [cache = textures_.get()] { return cache->totalBytes(); };
@@ -347,11 +352,13 @@ void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& ma
         return;
     }
     // A new GL context: everything GL held is gone and made again.
-    if (renderer_) {
-        renderer_->contextLost();
-        renderer_->restore();
+    if (ownsGraphics_) {
+        if (renderer_) {
+            renderer_->contextLost();
+            renderer_->restore();
+        }
+        if (textures_) textures_->reloadAll();
     }
-    if (textures_) textures_->reloadAll();
     if (contextRestorer_) contextRestorer_();
     notifications::post(notifications::kContextRestored);
     notifications::post("event_come_to_foreground");
