@@ -37,6 +37,8 @@ pv::Ref<pv::MenuItem> SettingPanel::makeItem(const std::string& file, Tag tag, b
     auto item = chapterButton ? pv::MenuItem::create(file, file, this, &SettingPanel::ActionOnNextPrev)
                               : pv::MenuItem::create(file, file, this, &SettingPanel::ActionOnSettingPanel);
     item->setTag(tag);
+    // Its pictures carry the tag too, so that a list of what is on screen names the button.
+    for (const auto& picture : item->children()) picture->setTag(tag);
     item->setScale(RatioMean());
     return item;
 }
