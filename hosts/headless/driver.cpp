@@ -11,6 +11,7 @@
 #include "platform/render/headless_context.h"
 #include "platform/scene/director.h"
 #include "platform/scene/screen_walk.h"
+#include "platform/scene/sprite.h"
 
 #include <algorithm>
 #include <cctype>
@@ -260,13 +261,17 @@ json Driver::run(std::string_view line) {
             } else if constexpr (std::is_same_v<T, Nodes>) {
                 json list = json::array();
                 if (Scene* scene = director().runningScene())
-                    for (const ScreenItem& item : walkScreen(*scene))
-                        list.push_back(
-                            {{"kind", kindName(item.kind)},
-                             {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
-                             {"visible", item.visible},
-                             {"opacity", item.opacity},
-                             {"tag", item.tag}});
+                    for (const ScreenItem& item : walkScreen(*scene)) {
+                        json entry{{"kind", kindName(item.kind)},
+                                   {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
+                                   {"visible", item.visible},
+                                   {"opacity", item.opacity},
+                                   {"tag", item.tag}};
+                        // What a picture shows, so that a test finds a thing by its look.
+                        if (auto* sprite = dynamic_cast<const Sprite*>(item.node))
+                            entry["picture"] = sprite->pictureName();
+                        list.push_back(std::move(entry));
+                    }
                 extra["nodes"] = std::move(list);
             } else if constexpr (std::is_same_v<T, Shot>) {
                 director().draw();
