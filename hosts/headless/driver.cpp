@@ -262,11 +262,12 @@ json Driver::run(std::string_view line) {
                 json list = json::array();
                 if (Scene* scene = director().runningScene())
                     for (const ScreenItem& item : walkScreen(*scene)) {
-                        json entry{{"kind", kindName(item.kind)},
-                                   {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
-                                   {"visible", item.visible},
-                                   {"opacity", item.opacity},
-                                   {"tag", item.tag}};
+                        json entry{
+                            {"kind", kindName(item.kind)},
+                            {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
+                            {"visible", item.visible},
+                            {"opacity", item.opacity},
+                            {"tag", item.tag}};
                         // What a picture shows, so that a test finds a thing by its look.
                         if (auto* sprite = dynamic_cast<const Sprite*>(item.node))
                             entry["picture"] = sprite->pictureName();

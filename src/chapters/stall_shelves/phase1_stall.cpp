@@ -430,7 +430,7 @@ void Phase_1::touchMoved(pv::Vec2 p) {
         auto& fresh = *replacements_[static_cast<size_t>(i)];
         fresh.setPosition(t + pv::Vec2{0, 100 + static_cast<float>(I5_Width)});
         // The place takes it when it lies around the finger or the fruit above it.
-        pv::Rect around{{s.x - 75 * RatioX(), s.y - 50 * RatioY()}, {150 * RatioX(), 200 * RatioY()}};
+        pv::Rect around{{s.x - 60 * RatioX(), s.y - 50 * RatioY()}, {120 * RatioX(), 200 * RatioY()}};
         if (around.contains(item(places_[static_cast<size_t>(i)]).position())) acceptReplacement(i);
     } else if (i >= 1 && heldKind_ == kStallItem) {
         auto& food = item(i);
