@@ -1,6 +1,7 @@
 #include "chapters/stall_shelves/phase1_stall.h"
 
 #include "app/navigation.h"
+#include "chapters/stall_shelves/cart_baby.h"
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
 #include "platform/particles/particle_system.h"
@@ -38,44 +39,6 @@ constexpr std::array<const char*, 10> kShopkeeperIdle{"Idle_EB", "Idle",    "Sug
 constexpr std::array<const char*, 18> kMotherIdle{"Idle", "Idle",    "Idle_EB", "Idle",  "Idle_EB", "Left",
                                                   "Idle", "Idle_EB", "Down",    "Idle",  "Idle_EB", "Idle",
                                                   "Up",   "Idle",    "Idle_EB", "Right", "Idle",    "Idle_EB"};
-constexpr std::array<const char*, 37> kBabyIdle{"Idle_Happy",
-                                                "Idle_Happy_EB",
-                                                "Idle_Happy",
-                                                "Idle_Down_Normal_Lips",
-                                                "Idle_Happy",
-                                                "Idle_Happy_EB",
-                                                "happy",
-                                                "Idle_Happy",
-                                                "Idle_Happy_Down",
-                                                "Idle_Happy",
-                                                "Idle_Happy_EB",
-                                                "Idle_Happy",
-                                                "Idle_Happy_Left",
-                                                "Idle_Happy",
-                                                "Idle_Happy_EB",
-                                                "Idle_Happy",
-                                                "Idle_Happy_Right",
-                                                "Idle_Happy",
-                                                "Idle_Happy_EB",
-                                                "Idle_Happy",
-                                                "Idle_Happy_Up",
-                                                "Idle_Happy",
-                                                "Idle_Happy",
-                                                "Idle_Left_Normal_Lips",
-                                                "Idle_Happy",
-                                                "Idle_Happy",
-                                                "Idle_Norml_Lips",
-                                                "Idle_Norml_Lips_EB",
-                                                "Idle_Happy",
-                                                "Idle_Happy",
-                                                "Idle_Right_Normal_Lips",
-                                                "Idle_Happy",
-                                                "Idle_Happy",
-                                                "Idle_Up_Normal_Lips",
-                                                "Idle_Happy",
-                                                "Idle_Happy_EB",
-                                                "Idle_Happy"};
-
 constexpr std::array<const char*, 2> kPraiseRotten{"THAT'S RIGHT .mp3", "GOOD JOB .mp3"};
 constexpr std::array<const char*, 3> kPraiseFresh{"CORRECT .mp3", "WELL DONE .mp3", "SO NICE .mp3"};
 constexpr std::array<const char*, 5> kPraisePick{"WOW GOT IT .mp3", "PERFECT .mp3", "HEY IT'S SO FRESH .mp3",
@@ -107,7 +70,7 @@ pv::Ref<pv::SkeletonNode> addCharacter(pv::Node& parent, const std::string& name
 Phase_1::Phase_1()
     : shopkeepers_(*this, "shopkeepers", repeated(kShopkeeperIdle, 1), 8.5s),
       motherIdle_(*this, "mother", repeated(kMotherIdle, 6), 15s),
-      babyIdle_(*this, "baby", repeated(kBabyIdle, 1), 45s, IdleLoop::Begin::Set) {}
+      babyIdle_(*this, "baby", cartbaby::idleRound(true), 45s, IdleLoop::Begin::Set) {}
 
 bool Phase_1::build() {
     runningViewForShare = 11;

@@ -1,6 +1,7 @@
 #include "chapters/stall_shelves/phase2_shopping.h"
 
 #include "app/navigation.h"
+#include "chapters/stall_shelves/cart_baby.h"
 #include "chapters/stall_shelves/phase2_popup.h"
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
@@ -46,44 +47,6 @@ pv::Rect designRect(pv::Rect r) {
     return {o, {r.size.width * RatioX(), r.size.height * RatioY()}};
 }
 
-constexpr std::array<const char*, 36> kBabyIdle{
-    "Idle_Happy",
-    "Idle_Happy_EB",
-    "Idle_Happy",
-    "Idle_Down_Normal_Lips",
-    "Idle_Happy",
-    "Idle_Happy_EB",
-    "Idle_Happy",
-    "Idle_Happy_Down",
-    "Idle_Happy",
-    "Idle_Happy_EB",
-    "Idle_Happy",
-    "Idle_Happy_Left",
-    "Idle_Happy",
-    "Idle_Happy_EB",
-    "Idle_Happy",
-    "Idle_Happy_Right",
-    "Idle_Happy",
-    "Idle_Happy_EB",
-    "Idle_Happy",
-    "Idle_Happy_Up",
-    "Idle_Happy",
-    "Idle_Happy",
-    "Idle_Left_Normal_Lips",
-    "Idle_Happy",
-    "Idle_Happy",
-    "Idle_Norml_Lips",
-    "Idle_Norml_Lips_EB",
-    "Idle_Happy",
-    "Idle_Happy",
-    "Idle_Right_Normal_Lips",
-    "Idle_Happy",
-    "Idle_Happy",
-    "Idle_Up_Normal_Lips",
-    "Idle_Happy",
-    "Idle_Happy_EB",
-    "Idle_Happy",
-};
 constexpr std::array<const char*, 17> kCustomerIdle{"Idle",    "Idle_EB", "Idle",  "Idle_EB", "Left",   "Idle",
                                                     "Idle_EB", "Down",    "Idle",  "Idle_EB", "Idle",   "Up",
                                                     "Idle",    "Idle_EB", "Right", "Idle",    "Idle_EB"};
@@ -91,6 +54,10 @@ constexpr std::array<const char*, 3> kRefusals{"I DON'T NEED THIS .mp3", "NO .mp
 constexpr std::array<float, 3> kRefusalLength{1.33f, 1.33f, 1.07f};
 
 } // namespace
+
+Phase2_View2_shoppingView::Phase2_View2_shoppingView()
+    : customerIdle_(*this, "customer", {kCustomerIdle.begin(), kCustomerIdle.end()}, 15s, IdleLoop::Begin::Set),
+      babyIdle_(*this, "baby", cartbaby::idleRound(false), 45s, IdleLoop::Begin::Set) {}
 
 bool Phase2_View2_shoppingView::build() {
     runningView = FlowShoppingList;
@@ -143,6 +110,7 @@ void Phase2_View2_shoppingView::buildTrolley() {
     baby_->setScale(0.35f * RatioMean());
     baby_->setPosition(design(230, 155));
     trolleyBack_->add(baby_, 5);
+    babyIdle_.add(baby_);
 }
 
 void Phase2_View2_shoppingView::buildWall() {
@@ -242,6 +210,7 @@ void Phase2_View2_shoppingView::charactorComeIn() {
     customer_->setScale(s.scale[c] * RatioMean());
     customer_->setPosition(design(s.at[c]));
     trolleyBack_->add(customer_, s.z);
+    customerIdle_.setCharacter(customer_);
     auto shadow = addPicture(*customer_, "Phase2_charShadow.png", s.shadowAt[c], -1, Fit::None, s.shadowScale);
     shadow->setOpacity(190);
 
@@ -249,9 +218,9 @@ void Phase2_View2_shoppingView::charactorComeIn() {
     for (int i = 0; i < 3; ++i) baby_->addAnimation(0, "happy", false);
     cancel(&Phase2_View2_shoppingView::openHintPopUp);
     after(3.0s, &Phase2_View2_shoppingView::openHintPopUp);
-    after(3.5s, &Phase2_View2_shoppingView::baby_idealAnimation);
+    babyIdle_.start(3.5s);
     after(0, &Phase2_View2_shoppingView::char_walkAnimation);
-    after(3.0s, &Phase2_View2_shoppingView::char_idealAnimation);
+    customerIdle_.start(3.0s);
 
     float stopX = s.trolleyX * RatioX();
     for (auto* layer : {trolleyBack_.get(), trolleyFront_.get()}) {
@@ -302,6 +271,7 @@ void Phase2_View2_shoppingView::charactorGoOut() {
                                    SoundCueAction::create("trolly drag.mp3", 1.5f),
                                    SoundCueAction::create("trolly drag.mp3", 1.5f)));
     for (int w = 1; w <= 4; ++w) wheels_[static_cast<size_t>(w)]->run(pv::rotateBy(5.0s, 1500));
+    customerIdle_.stop();
     customer_->stopAllActions();
     customer_->clearTracks();
     queueWalk(*customer_, who_, {1, 2, 2, 2, 2, 2, 3}, true, true);
@@ -316,34 +286,22 @@ void Phase2_View2_shoppingView::char_walkAnimation() {
     queueWalk(*customer_, who_, {1, 2, 2, 3}, true, true);
 }
 
-void Phase2_View2_shoppingView::char_idealAnimation() {
-    customer_->setAnimation(0, "Idle", false);
-    for (const char* name : kCustomerIdle) customer_->addAnimation(0, name, false);
-    customer_->stopAllActions();
-    customer_->run(pv::sequence(pv::delay(15s), pv::call(this, &Phase2_View2_shoppingView::char_idealAnimation)));
-}
-
-void Phase2_View2_shoppingView::baby_idealAnimation() {
-    baby_->clearTracks();
-    for (const char* name : kBabyIdle) baby_->addAnimation(0, name, false);
-    baby_->stopAllActions();
-    baby_->run(pv::sequence(pv::delay(45s), pv::call(this, &Phase2_View2_shoppingView::baby_idealAnimation)));
-}
-
+// A right product: the customer looks into the trolley and the baby smiles down at it; both
+// idle again 3 s later.
 void Phase2_View2_shoppingView::char_ToolComplateAnimation() {
+    customerIdle_.stop();
     customer_->stopAllActions();
     customer_->clearTracks();
     customer_->setAnimation(0, "Down", false);
     customer_->addAnimation(0, "Idle_EB", false);
     customer_->addAnimation(0, "Idle", true);
-    customer_->run(pv::sequence(pv::delay(3s), pv::call(this, &Phase2_View2_shoppingView::char_idealAnimation)));
+    customerIdle_.start(3s);
+    babyIdle_.stop();
     baby_->clearTracks();
     baby_->setAnimation(0, "Idle_Happy_Down", false);
     baby_->addAnimation(0, "Idle_Happy_EB", false);
     baby_->addAnimation(0, "Idle_Happy", true);
-    // One idle loop a character: the baby's pending round is replaced, not doubled.
-    baby_->stopAllActions();
-    baby_->run(pv::sequence(pv::delay(3s), pv::call(this, &Phase2_View2_shoppingView::baby_idealAnimation)));
+    babyIdle_.start(3s);
 }
 
 // Picking and checking --------------------------------------------------------------------------

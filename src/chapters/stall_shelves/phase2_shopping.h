@@ -9,6 +9,7 @@
 #include "chapters/stall_shelves/shopping_list.h"
 #include "platform/skeleton/skeleton_node.h"
 #include "shell/customers.h"
+#include "shell/idle_loop.h"
 
 class HintAnimation;
 class ParticleSetup;
@@ -16,6 +17,7 @@ class Phase2_popup;
 
 class Phase2_View2_shoppingView : public BaseScene {
 public:
+    Phase2_View2_shoppingView();
     static pv::Ref<pv::Scene> scene() { return sceneOf<Phase2_View2_shoppingView>(); }
 
 protected:
@@ -42,8 +44,6 @@ private:
     void charactorGoOut();
     void replaceSCene();
     void char_walkAnimation();
-    void char_idealAnimation();
-    void baby_idealAnimation();
     void char_ToolComplateAnimation();
 
     // Picking and checking.
@@ -77,6 +77,8 @@ private:
     std::array<pv::Ref<pv::Sprite>, 5> wheels_{};
     pv::Ref<pv::SkeletonNode> baby_, customer_;
     Customer who_ = Customer::Mom3;
+    IdleLoop customerIdle_;
+    IdleLoop babyIdle_;
     pv::Ref<pv::Sprite> hand_;
 
     pv::Ref<ParticleSetup> burst_;
