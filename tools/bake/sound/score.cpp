@@ -101,7 +101,13 @@ public:
         std::string line;
         while (std::getline(in, line)) {
             ++line_;
-            if (size_t hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+            // A comment starts with '#' at the start of the line or after a space (C#5 is a note).
+            for (size_t hash = line.find('#'); hash != std::string::npos; hash = line.find('#', hash + 1)) {
+                if (hash == 0 || std::isspace(static_cast<unsigned char>(line[hash - 1]))) {
+                    line.erase(hash);
+                    break;
+                }
+            }
             std::vector<std::string> tokens = words(line);
             if (tokens.empty()) continue;
             statement(line, tokens);

@@ -1,0 +1,214 @@
+// The parts of the sound bake that can go wrong without any outside program: reading scores and
+// tables, making MIDI, levelling and looping buffers, and refusing a bad catalog.
+
+#include "catalog.h"
+#include "pcm.h"
+#include "process.h"
+#include "score.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+using namespace pv::bake::sound;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kTune = R"(file tune.mp3
+tempo 120
+beats 4
+instrument lead program 12
+instrument bass program 32
+instrument drums program drums
+style bass walk 90
+style drums light 70
+section A
+chords: | C | F . G7 . |
+lead:   | C5:1 E5:1 G5:2 | A5:0.5 G5:0.5 F5:1 r:1 D5+F5:1 |
+form A A
+)";
+
+std::string withLine(const std::string& text, const std::string& from, const std::string& to) {
+    std::string out = text;
+    out.replace(out.find(from), from.size(), to);
+    return out;
+}
+
+std::string errorOf(const std::string& text) {
+    try {
+        parseScore(text, "tune.score");
+    } catch (const SoundError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(Score, UnrollsTheFormAndAccompaniesTheChords) {
+    Score score = parseScore(kTune, "tune.score");
+    EXPECT_EQ(score.file, "tune.mp3");
+    EXPECT_EQ(score.bars, 4);
+    EXPECT_DOUBLE_EQ(score.seconds(), 8.0);
+    int leadChannel = score.instruments[0].channel;
+    int bassChannel = score.instruments[1].channel;
+    EXPECT_EQ(score.instruments[2].channel, 9); // drums on the percussion channel
+    // The second pass of the section starts 8 beats in; the chord note sounds both keys at once.
+    auto at = [&](double beat, int key) {
+        return std::any_of(score.notes.begin(), score.notes.end(), [&](const Note& n) {
+            return n.channel == leadChannel && n.key == key && std::fabs(n.beat - beat) < 1e-9;
+        });
+    };
+    EXPECT_TRUE(at(8.0, 72));
+    EXPECT_TRUE(at(15.0, 74) && at(15.0, 77));
+    // A walking bass note on every beat, on the chord's root where the chord changes (G2 at beat 6).
+    EXPECT_EQ(
+        std::count_if(score.notes.begin(), score.notes.end(), [&](const Note& n) { return n.channel == bassChannel; }),
+        16);
+    EXPECT_TRUE(std::any_of(score.notes.begin(), score.notes.end(), [&](const Note& n) {
+        return n.channel == bassChannel && n.key == 43 && std::fabs(n.beat - 6.0) < 1e-9;
+    }));
+}
+
+TEST(Score, NamesTheLineOfEachMistake) {
+    struct Case {
+        std::string from, to, says;
+    } cases[] = {
+        {"G5:2 |", "G5:1 |", "tune.score:11: bar 1 of lead holds 3 beats, not 4"},
+        {"E5:1", "H5:1", "tune.score:11: unknown note \"H5\""},
+        {"G7 .", "Gx7 .", "tune.score:10: unknown chord \"Gx7\""},
+        {"style bass walk", "style bass waltz", "tune.score:7: unknown style \"waltz\""},
+        {"form A A", "form A B", "tune.score:12: the form names unknown section \"B\""},
+        {"lead:   | C5:1", "flute:  | C5:1", "tune.score:11: unknown instrument \"flute\""},
+        {"chords: | C | F . G7 . |", "chords: | C | F . G7 . | C |", "has 2 bars and the chords 3"},
+    };
+    for (const Case& c : cases) {
+        std::string error = errorOf(withLine(kTune, c.from, c.to));
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.to << " gave: " << error;
+    }
+}
+
+TEST(Score, ReadsNoteNamesAndKeepsSharpsOutOfComments) {
+    EXPECT_EQ(keyOf("C4"), 60);
+    EXPECT_EQ(keyOf("c#5"), 73);
+    EXPECT_EQ(keyOf("Bb2"), 46);
+    EXPECT_EQ(keyOf("Cb4"), 59);
+    EXPECT_EQ(keyOf("X4"), -1);
+    EXPECT_EQ(keyOf("C"), -1);
+    Score score = parseScore(withLine(kTune, "E5:1", "C#5:1  "), "tune.score");
+    EXPECT_TRUE(std::any_of(score.notes.begin(), score.notes.end(), [](const Note& n) { return n.key == 73; }));
+}
+
+TEST(Score, WritesAFormatZeroMidiFileWithItsTempoAndATail) {
+    Score score = parseScore(kTune, "tune.score");
+    std::vector<std::uint8_t> midi = toMidi(score, 2.0);
+    ASSERT_GT(midi.size(), 22u);
+    EXPECT_EQ(std::string(midi.begin(), midi.begin() + 4), "MThd");
+    EXPECT_EQ(midi[9], 0);                    // format 0
+    EXPECT_EQ(midi[12] << 8 | midi[13], 480); // ticks a beat
+    EXPECT_EQ(std::string(midi.begin() + 14, midi.begin() + 18), "MTrk");
+    uint32_t size = uint32_t(midi[18]) << 24 | uint32_t(midi[19]) << 16 | uint32_t(midi[20]) << 8 | midi[21];
+    EXPECT_EQ(size, midi.size() - 22);
+    // 500000 microseconds a beat at 120 beats a minute; the track ends with its end marker.
+    const std::uint8_t tempo[] = {0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    EXPECT_NE(std::search(midi.begin(), midi.end(), std::begin(tempo), std::end(tempo)), midi.end());
+    EXPECT_EQ(std::vector<std::uint8_t>(midi.end() - 3, midi.end()), (std::vector<std::uint8_t>{0xFF, 0x2F, 0x00}));
+}
+
+TEST(Pcm, LevelsByTheSoundingPartAndNeverPastTheCeiling) {
+    Pcm pcm;
+    pcm.rate = 1000;
+    pcm.samples.assign(2000, 0.0f); // a second of silence, then a second of a square wave at 0.1
+    for (int i = 0; i < 1000; ++i) pcm.samples.push_back(i % 2 ? 0.1f : -0.1f);
+    EXPECT_NEAR(activeRmsDb(pcm), -20.0, 0.01);
+    levelTo(pcm, -12.0, -1.0);
+    EXPECT_NEAR(activeRmsDb(pcm), -12.0, 0.01);
+    levelTo(pcm, 0.0, -6.0); // a square wave's peak is its RMS: the ceiling wins
+    EXPECT_NEAR(peakDb(pcm), -6.0, 0.01);
+}
+
+TEST(Pcm, FoldsTheTailIntoTheHeadOfALoop) {
+    Pcm pcm;
+    pcm.samples = {1, 2, 3, 4, 5, 6, 7};
+    foldTail(pcm, 3);
+    EXPECT_EQ(pcm.samples, (std::vector<float>{1 + 4 + 7, 2 + 5, 3 + 6}));
+}
+
+TEST(Pcm, WavRoundTrips) {
+    fs::path path = fs::temp_directory_path() / "sound_bake_test.wav";
+    Pcm pcm;
+    pcm.rate = 22050;
+    pcm.samples = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f};
+    writeWav(path, pcm);
+    Pcm back = readWav(path);
+    fs::remove(path);
+    EXPECT_EQ(back.rate, 22050);
+    ASSERT_EQ(back.samples.size(), pcm.samples.size());
+    for (size_t i = 0; i < pcm.samples.size(); ++i) EXPECT_NEAR(back.samples[i], pcm.samples[i], 1.0 / 32000);
+}
+
+/// A sound folder written to a temporary place, one table at a time.
+class CatalogFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("sound_catalog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        write("speakers.tsv", "speaker\tengine\tvoice\trate\teffects\nguide\tfestival\tv\t1.0\tpitch 40\n");
+        write("voices.tsv", "file\twords\tspeaker\tlimit\teffects\nHELLO .mp3\tHello!\tguide\t1.5\t-\n");
+        write("effects.tsv", "file\tlevel\tat\tgain\trecipe\nclick.mp3\t-30\t0\t0\tsynth 0.05 sine 900\n");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
+    std::string loadError() {
+        try {
+            SoundCatalog::load(dir_);
+        } catch (const SoundError& e) {
+            return e.what();
+        }
+        return "";
+    }
+    fs::path dir_;
+};
+
+TEST_F(CatalogFolder, ListsEverySourceWithItsLimitAndStamp) {
+    write("effects.tsv",
+          "file\tlevel\tat\tgain\trecipe\nhum.mp3\t-30\t0\t0\tsynth 1 sine 90\nhum.mp3\t\"\t-\t-\tloop 1.0\n");
+    SoundCatalog catalog = SoundCatalog::load(dir_);
+    ASSERT_EQ(catalog.sources().size(), 2u);
+    const SoundSource& voice = catalog.sources()[0];
+    EXPECT_EQ(voice.file, "HELLO .mp3");
+    EXPECT_EQ(voice.kind, SoundKind::Voice);
+    EXPECT_EQ(voice.limit, 1.5);
+    EXPECT_EQ(voice.origin, "voices.tsv:2");
+    EXPECT_NE(voice.stamp.find("pitch 40"), std::string::npos); // the speaker's row is part of the stamp
+    EXPECT_TRUE(catalog.sources()[1].loops);
+}
+
+TEST_F(CatalogFolder, RefusesWhatWouldBakeWrong) {
+    struct Case {
+        std::string table, text, says;
+    } cases[] = {
+        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\nA.mp3\tHi\tnobody\t-\t-\n",
+         "voices.tsv:2: unknown speaker \"nobody\""},
+        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\nclick.mp3\tHi\tguide\t-\t-\n",
+         "\"click.mp3\" is named twice"},
+        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\n../up.mp3\tHi\tguide\t-\t-\n",
+         "not a file name inside the asset folder"},
+        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\nA.mp3\tHi\tguide\tsoon\t-\n",
+         "voices.tsv:2: limit \"soon\" is not a number"},
+        {"effects.tsv", "file\tlevel\tat\tgain\trecipe\nA.mp3\t-30\t0\t0\tboom 1\n",
+         "effects.tsv:2: unknown recipe \"boom\""},
+        {"effects.tsv", "file\tlevel\tat\tgain\trecipe\nA.mp3\t-30\t-\t-\tloop\n", "loop takes one number"},
+        {"speakers.tsv", "speaker\tengine\tvoice\trate\n", "has no column \"effects\""},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        write(c.table, c.text);
+        std::string error = loadError();
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " gave: " << error;
+    }
+}
