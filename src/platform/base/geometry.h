@@ -63,10 +63,14 @@ struct Rect {
     constexpr Vec2 center() const { return {midX(), midY()}; }
     constexpr bool empty() const { return size.width <= 0 || size.height <= 0; }
 
-    /// Inclusive on all edges, like a finger on a picture's border.
-    constexpr bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    /// Inclusive on all edges, like a finger on a picture's border. An empty rectangle (a
+    /// picture at scale 0) holds nothing.
+    constexpr bool contains(Vec2 p) const {
+        return !empty() && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     constexpr bool intersects(const Rect& o) const {
-        return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
+        return !empty() && !o.empty() &&
+               !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
     /// The smallest rectangle holding both; an empty one does not count.
     Rect unite(const Rect& o) const {

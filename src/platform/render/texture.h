@@ -4,6 +4,7 @@
 
 #include "platform/base/geometry.h"
 #include "platform/base/image.h"
+#include "platform/render/renderer.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,10 +24,68 @@ public:
     /// True when every pixel is fully opaque: such a picture is drawn without blending.
     virtual bool opaque() const = 0;
     /// The smallest rectangle (in pixels, origin bottom left) that holds every non-transparent
-    /// pixel, so that drawing can skip transparent margins.
+    /// pixel, so that drawing can skip transparent margins. Empty for a wholly clear picture.
     virtual Rect contentRect() const = 0;
+    /// Pictures hold their rows top-down; render targets bottom-up. Texture coordinates follow.
+    virtual bool rowsBottomUp() const { return false; }
+    /// The asset name, or what a generated picture shows; for logs.
+    virtual const std::string& name() const = 0;
 };
 
-using TextureRef = std::shared_ptr<Texture>;
+/// Where the visible pixels of a picture (or of one frame of it) lie, and the texture
+/// coordinates that draw just them.
+struct TexturedQuad {
+    Rect rect;  // in the frame's own pixels, origin at the frame's bottom-left corner
+    Vec2 uv[4]; // bottom-left, bottom-right, top-left, top-right
+    bool empty() const { return rect.empty(); }
+};
+
+/// The visible part of `frame` (texture pixels, origin bottom left). Empty when nothing
+/// in it can be seen.
+TexturedQuad visibleQuad(const Texture& texture, const Rect& frame);
+/// The visible part of the whole picture.
+TexturedQuad visibleQuad(const Texture& texture);
+
+/// The four vertices of `quad`, placed by `transform` (frame pixels to design space), in the
+/// order drawQuad takes, all with one premultiplied colour.
+void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& transform, Color4B premultipliedColor);
+
+/// Produces a picture anew (a label's text, a generated board). It must not hold its owner
+/// alive: capture values, not the node.
+using ImageGenerator = std::function<Image()>;
+
+/// Hands out textures by asset name and keeps them while anything uses them. Every live
+/// texture, named or generated, is tracked weakly so that after a new GL context it can be
+/// uploaded again: a named one from its asset file, a generated one from its generator, so
+/// no pixels stay in memory. Runs on the GL thread with a context current.
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    /// The picture of that asset name (decoded, premultiplied, uploaded on first use).
+    /// A missing or damaged file is reported once and gives null.
+    TextureRef load(const std::string& name);
+    /// A texture made by `generator`, not named in the cache; null if it makes an empty image.
+    TextureRef generate(std::string description, ImageGenerator generator);
+
+    /// Drops the cached textures that nothing else holds (on a scene change).
+    void removeUnused();
+    /// Empties the cache; textures still held elsewhere keep working.
+    void removeAll();
+    /// After a new GL context: uploads every live texture again, cached or not.
+    void reloadAll();
+
+    /// GPU bytes of every live texture.
+    size_t totalBytes() const;
+    /// Textures the cache names now.
+    size_t cachedCount() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 } // namespace pv::render

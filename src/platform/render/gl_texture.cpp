@@ -1,0 +1,260 @@
+#include "platform/render/gl_texture.h"
+
+#include "platform/base/assets.h"
+#include "platform/base/events.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace pv::render {
+namespace gl {
+namespace {
+uint32_t generation = 1;
+bool deferring = false;
+std::vector<GLuint> doomed; // names of the live context waiting for the renderer's flush
+} // namespace
+
+uint32_t contextGeneration() { return generation; }
+
+void markContextLost() {
+    ++generation;
+    doomed.clear();
+}
+
+void deferTextureDeletion(bool defer) {
+    deferring = defer;
+    if (!defer && !doomed.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(doomed.size()), doomed.data());
+        doomed.clear();
+    }
+}
+
+void deleteTextureName(GLuint name, uint32_t madeIn) {
+    if (name == 0 || madeIn != generation) return;
+    if (deferring)
+        doomed.push_back(name);
+    else
+        glDeleteTextures(1, &name);
+}
+
+void flipRows(Image& image) {
+    size_t stride = static_cast<size_t>(image.width) * 4;
+    std::vector<uint8_t> line(stride);
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+        std::memcpy(line.data(), image.row(top), stride);
+        std::memcpy(image.row(top), image.row(bottom), stride);
+        std::memcpy(image.row(bottom), line.data(), stride);
+    }
+}
+
+namespace {
+// The smallest rectangle holding every pixel with alpha above 0, origin bottom left.
+Rect measureContent(const Image& image, bool* opaque) {
+    int x0 = image.width, x1 = -1, top = image.height, bottom = -1;
+    bool allOpaque = true;
+    for (int y = 0; y < image.height; ++y) {
+        const uint8_t* p = image.row(y);
+        int first = -1, last = -1;
+        for (int x = 0; x < image.width; ++x) {
+            uint8_t a = p[x * 4 + 3];
+            if (a != 255) allOpaque = false;
+            if (a == 0) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        if (first < 0) continue;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        top = std::min(top, y);
+        bottom = y;
+    }
+    *opaque = allOpaque && !image.empty();
+    if (x1 < 0) return {};
+    return {static_cast<float>(x0), static_cast<float>(image.height - 1 - bottom), static_cast<float>(x1 - x0 + 1),
+            static_cast<float>(bottom - top + 1)};
+}
+} // namespace
+
+GlTexture::GlTexture(std::string name, Source source, bool rowsBottomUp)
+    : name_(std::move(name)), source_(std::move(source)), rowsBottomUp_(rowsBottomUp) {}
+
+GlTexture::~GlTexture() { release(); }
+
+void GlTexture::release() {
+    deleteTextureName(handle_, generation_);
+    handle_ = 0;
+}
+
+void GlTexture::makeName() {
+    release();
+    glGenTextures(1, &handle_);
+    generation_ = contextGeneration();
+    glBindTexture(GL_TEXTURE_2D, handle_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlTexture::upload(Image image) {
+    image.premultiply();
+    width_ = image.width;
+    height_ = image.height;
+    content_ = measureContent(image, &opaque_);
+    makeName();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlTexture::allocate(int width, int height) {
+    width_ = width;
+    height_ = height;
+    opaque_ = false;
+    content_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    makeName();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+bool GlTexture::reload() {
+    std::optional<Image> image = source_ ? source_() : std::nullopt;
+    if (image && !image->empty()) {
+        upload(std::move(*image)); // a generator may draw another size now: take it as it is
+        return true;
+    }
+    Image clear(std::max(width_, 1), std::max(height_, 1));
+    clear.premultiplied = true;
+    upload(std::move(clear));
+    return false;
+}
+
+} // namespace gl
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+Rect intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
+    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+} // namespace
+
+TexturedQuad visibleQuad(const Texture& texture, const Rect& frame) {
+    TexturedQuad quad;
+    Rect visible = intersect(frame, texture.contentRect());
+    if (visible.empty() || texture.width() <= 0 || texture.height() <= 0) return quad;
+    quad.rect = {visible.origin - frame.origin, visible.size};
+    float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    float u0 = visible.minX() / w, u1 = visible.maxX() / w;
+    float v0 = visible.minY() / h, v1 = visible.maxY() / h; // bottom and top, bottom-up
+    if (!texture.rowsBottomUp()) {
+        v0 = 1 - v0;
+        v1 = 1 - v1;
+    }
+    quad.uv[0] = {u0, v0};
+    quad.uv[1] = {u1, v0};
+    quad.uv[2] = {u0, v1};
+    quad.uv[3] = {u1, v1};
+    return quad;
+}
+
+TexturedQuad visibleQuad(const Texture& texture) { return visibleQuad(texture, Rect({}, texture.size())); }
+
+void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& transform, Color4B colour) {
+    const Rect& r = quad.rect;
+    const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = transform.apply(corners[i]);
+        out[i] = {p.x, p.y, quad.uv[i].x, quad.uv[i].y, colour.r, colour.g, colour.b, colour.a};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+struct TextureCache::State {
+    std::unordered_map<std::string, std::shared_ptr<gl::GlTexture>> named;
+    std::unordered_set<std::string> failed; // reported once; not read again
+    std::vector<std::weak_ptr<gl::GlTexture>> live;
+    size_t pruneAt = 64;
+
+    void track(const std::shared_ptr<gl::GlTexture>& texture) {
+        if (live.size() >= pruneAt) {
+            std::erase_if(live, [](const auto& w) { return w.expired(); });
+            pruneAt = std::max<size_t>(64, live.size() * 2);
+        }
+        live.push_back(texture);
+    }
+};
+
+namespace {
+std::optional<Image> decodeAsset(const std::string& name) {
+    auto bytes = assets::read(name); // reports a missing file itself
+    if (!bytes) return std::nullopt;
+    std::string error;
+    auto image = decodePng(*bytes, &error);
+    if (!image) events::reportMissing(name, error);
+    return image;
+}
+} // namespace
+
+TextureCache::TextureCache() : state_(std::make_unique<State>()) {}
+TextureCache::~TextureCache() = default;
+
+TextureRef TextureCache::load(const std::string& name) {
+    if (auto it = state_->named.find(name); it != state_->named.end()) return it->second;
+    if (state_->failed.contains(name)) return nullptr;
+    std::optional<Image> image = decodeAsset(name);
+    if (!image) {
+        state_->failed.insert(name);
+        return nullptr;
+    }
+    auto texture = std::make_shared<gl::GlTexture>(
+        name, [name] { return decodeAsset(name); }, false);
+    texture->upload(std::move(*image));
+    state_->named.emplace(name, texture);
+    state_->track(texture);
+    return texture;
+}
+
+TextureRef TextureCache::generate(std::string description, ImageGenerator generator) {
+    if (!generator) return nullptr;
+    Image image = generator();
+    if (image.empty()) return nullptr;
+    auto texture = std::make_shared<gl::GlTexture>(
+        std::move(description), [g = std::move(generator)]() -> std::optional<Image> { return g(); }, false);
+    texture->upload(std::move(image));
+    state_->track(texture);
+    return texture;
+}
+
+void TextureCache::removeUnused() {
+    std::erase_if(state_->named, [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void TextureCache::removeAll() {
+    state_->named.clear();
+    state_->failed.clear();
+}
+
+void TextureCache::reloadAll() {
+    std::erase_if(state_->live, [](const auto& w) { return w.expired(); });
+    for (const auto& weak : state_->live)
+        if (auto texture = weak.lock()) texture->reload();
+}
+
+size_t TextureCache::totalBytes() const {
+    size_t total = 0;
+    for (const auto& weak : state_->live)
+        if (auto texture = weak.lock()) total += texture->bytes();
+    return total;
+}
+
+size_t TextureCache::cachedCount() const { return state_->named.size(); }
+
+} // namespace pv::render

@@ -1,0 +1,153 @@
+#include "looking.h"
+
+#include "job.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace pv::bake {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+struct CairoDeleter {
+    void operator()(cairo_t* c) const { cairo_destroy(c); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Cairo = std::unique_ptr<cairo_t, CairoDeleter>;
+
+struct Picture {
+    std::string label;
+    Surface surface;
+    int width = 0;
+    int height = 0;
+};
+
+Picture load(const fs::path& file, std::string label) {
+    Surface s(cairo_image_surface_create_from_png(file.c_str()));
+    if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw Error(file.string() + ": not a PNG");
+    Picture p;
+    p.width = cairo_image_surface_get_width(s.get());
+    p.height = cairo_image_surface_get_height(s.get());
+    p.surface = std::move(s);
+    p.label = std::move(label);
+    return p;
+}
+
+/// A grey checkerboard, so that transparent parts and white parts can be told apart.
+void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
+    const double cell = 8;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_clip(cr);
+    for (double cy = y; cy < y + h; cy += cell) {
+        for (double cx = x; cx < x + w; cx += cell) {
+            bool dark = (static_cast<int>((cx - x) / cell) + static_cast<int>((cy - y) / cell)) % 2 != 0;
+            cairo_set_source_rgb(cr, dark ? 0.80 : 0.90, dark ? 0.80 : 0.90, dark ? 0.80 : 0.90);
+            cairo_rectangle(cr, cx, cy, cell, cell);
+            cairo_fill(cr);
+        }
+    }
+    cairo_restore(cr);
+}
+
+/// Draws pictures in cells of `cell` pixels, scaled down to fit, each over its label.
+void writeGrid(std::vector<Picture>& pictures, int columns, int cell, const fs::path& output) {
+    const int labelHeight = 18;
+    const int pad = 6;
+    int rows = static_cast<int>((pictures.size() + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns));
+    int width = columns * (cell + pad) + pad;
+    int height = rows * (cell + labelHeight + pad) + pad;
+    Surface sheet(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    Cairo cr(cairo_create(sheet.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), 11);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        const auto& p = pictures[i];
+        double x = pad + static_cast<double>(static_cast<int>(i) % columns) * (cell + pad);
+        double y = pad + static_cast<double>(static_cast<int>(i) / columns) * (cell + labelHeight + pad);
+        checkerboard(cr.get(), x, y, cell, cell);
+        double scale =
+            std::min(1.0, std::min(static_cast<double>(cell) / p.width, static_cast<double>(cell) / p.height));
+        double w = p.width * scale;
+        double h = p.height * scale;
+        cairo_save(cr.get());
+        cairo_translate(cr.get(), x + (cell - w) / 2, y + (cell - h) / 2);
+        cairo_scale(cr.get(), scale, scale);
+        cairo_set_source_surface(cr.get(), p.surface.get(), 0, 0);
+        cairo_paint(cr.get());
+        cairo_restore(cr.get());
+        std::string text = p.label + " " + std::to_string(p.width) + "x" + std::to_string(p.height);
+        cairo_save(cr.get());
+        cairo_rectangle(cr.get(), x, y + cell, cell, labelHeight);
+        cairo_clip(cr.get());
+        cairo_set_source_rgb(cr.get(), 0.2, 0.15, 0.25);
+        cairo_move_to(cr.get(), x + 2, y + cell + 13);
+        cairo_show_text(cr.get(), text.c_str());
+        cairo_restore(cr.get());
+    }
+    cairo_surface_flush(sheet.get());
+    if (cairo_surface_write_to_png(sheet.get(), output.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw Error("cannot write " + output.string());
+}
+
+/// The pattern with its %d (or %0Nd) replaced by n.
+std::string frameName(const std::string& pattern, int n) {
+    size_t at = pattern.find('%');
+    if (at == std::string::npos) throw Error(pattern + ": no %d in the pattern");
+    size_t end = at + 1;
+    int width = 0;
+    while (end < pattern.size() && std::isdigit(static_cast<unsigned char>(pattern[end])))
+        width = width * 10 + (pattern[end++] - '0');
+    if (end >= pattern.size() || pattern[end] != 'd') throw Error(pattern + ": no %d in the pattern");
+    std::string digits = std::to_string(n);
+    if (static_cast<int>(digits.size()) < width) digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
+    return pattern.substr(0, at) + digits + pattern.substr(end + 1);
+}
+
+} // namespace
+
+void writeContactSheet(const fs::path& folder, const std::string& match, int columns, const fs::path& output) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
+        std::string name = entry.path().lexically_relative(folder).string();
+        if (match.empty() || name.find(match) != std::string::npos) files.push_back(entry.path());
+    }
+    if (files.empty()) throw Error(folder.string() + ": no pictures to show");
+    std::sort(files.begin(), files.end());
+    std::vector<Picture> pictures;
+    for (const auto& f : files) pictures.push_back(load(f, f.lexically_relative(folder).string()));
+    if (columns <= 0)
+        columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pictures.size())))));
+    writeGrid(pictures, columns, 200, output);
+}
+
+void writeFilmStrip(const std::string& pattern, const fs::path& output) {
+    std::vector<Picture> frames;
+    for (int first : {0, 1}) {
+        for (int n = first;; ++n) {
+            std::string name = frameName(pattern, n);
+            if (!fs::exists(name)) break;
+            frames.push_back(load(name, std::to_string(n)));
+        }
+        if (!frames.empty()) break;
+    }
+    if (frames.empty()) throw Error(pattern + ": no frames");
+    int cell = 0;
+    for (const auto& f : frames) cell = std::max({cell, f.width, f.height});
+    writeGrid(frames, static_cast<int>(frames.size()), std::min(cell, 400), output);
+}
+
+} // namespace pv::bake

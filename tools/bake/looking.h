@@ -1,0 +1,18 @@
+#pragma once
+// Pictures of baked assets to look at: a contact sheet of a folder, a film strip of frames.
+
+#include <filesystem>
+#include <string>
+
+namespace pv::bake {
+
+/// Lays out every PNG of `folder` whose name contains `match` on a grid, each over its name,
+/// on a checkerboard that shows transparency. Throws Error when there is nothing to show.
+void writeContactSheet(const std::filesystem::path& folder, const std::string& match, int columns,
+                       const std::filesystem::path& output);
+
+/// Puts the frames of `pattern` (a path with one %d, or %02d) side by side, numbered from
+/// 0 or 1 to the last in a row that exists. Throws Error when no frame exists.
+void writeFilmStrip(const std::string& pattern, const std::filesystem::path& output);
+
+} // namespace pv::bake
