@@ -129,7 +129,9 @@ public:
         makeFramebuffer();
     }
     ~GlRenderTarget() override {
-        if (generation_ == gl::contextGeneration() && framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+        if (generation_ != gl::contextGeneration() || !framebuffer_) return;
+        if (auto flush = flush_.lock()) (*flush)(); // draws into it may still be waiting
+        glDeleteFramebuffers(1, &framebuffer_);
     }
 
     int width() const override { return texture_->width(); }
@@ -188,6 +190,7 @@ private:
 // A target being drawn into, with its own clip stack (each entry already intersected).
 struct TargetFrame {
     Surface surface;
+    bool live = true; // false for an empty surface or a target of a dead context: nothing draws
     std::vector<Rect> clips;
     Rect visible() const { return clips.empty() ? surface.design : clips.back(); }
 };
@@ -203,6 +206,7 @@ public:
     void beginFrame(int pixelWidth, int pixelHeight, Size design) override {
         stats_ = {};
         pendingWork_ = false;
+        outsideFrame_ = false;
         vertices_.clear();
         indices_.clear();
         commands_.clear();
@@ -210,10 +214,11 @@ public:
         GLint framebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
         Surface screen{static_cast<GLuint>(framebuffer), pixelWidth, pixelHeight, Rect({}, design)};
-        enterTarget(screen);
+        enterTarget(screen, true);
     }
 
     void clear(Color4F colour) override {
+        if (targets_.empty() || !currentTarget().live) return;
         Command c;
         c.kind = Command::Kind::Clear;
         c.colour = colour.premultiplied();
@@ -239,6 +244,7 @@ public:
     }
 
     void pushClip(const Rect& designRect) override {
+        if (targets_.empty()) return;
         TargetFrame& top = currentTarget();
         Rect clip = intersect(top.visible(), designRect);
         top.clips.push_back(clip);
@@ -246,8 +252,8 @@ public:
     }
 
     void popClip() override {
+        if (targets_.empty() || currentTarget().clips.empty()) return;
         TargetFrame& top = currentTarget();
-        if (top.clips.empty()) return;
         top.clips.pop_back();
         emitScissor(top);
     }
@@ -263,12 +269,31 @@ public:
     }
 
     void pushTarget(RenderTarget& target, const Rect& design) override {
+        if (targets_.empty()) {
+            // Drawing into a target between frames (a photo taken on a touch): it is sent at
+            // the matching popTarget, and the framebuffer bound now is bound again then.
+            outsideFrame_ = true;
+            commands_.clear();
+            vertices_.clear();
+            indices_.clear();
+            GLint framebuffer = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+            framebufferBefore_ = static_cast<GLuint>(framebuffer);
+        }
         auto& gt = static_cast<GlRenderTarget&>(target);
-        enterTarget({gt.framebuffer(), gt.width(), gt.height(), design});
+        enterTarget({gt.framebuffer(), gt.width(), gt.height(), design}, gt.framebuffer() != 0);
     }
 
     void popTarget() override {
-        if (targets_.size() <= 1) return;
+        if (targets_.size() == 1 && outsideFrame_) {
+            flush();
+            targets_.clear();
+            commands_.clear();
+            outsideFrame_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, framebufferBefore_);
+            return;
+        }
+        if (targets_.size() <= 1) return; // the frame's own surface stays
         targets_.pop_back();
         TargetFrame& top = currentTarget();
         emitTarget(top.surface);
@@ -391,13 +416,16 @@ private:
 
     TargetFrame& currentTarget() { return targets_.back(); }
 
-    void enterTarget(const Surface& surface) {
-        targets_.push_back({surface, {}});
+    void enterTarget(const Surface& surface, bool live) {
+        live = live && surface.width > 0 && surface.height > 0 && !surface.design.empty();
+        targets_.push_back({surface, live, {}});
+        if (!live) return;
         emitTarget(surface);
         emitScissor(currentTarget());
     }
 
     void emitTarget(const Surface& surface) {
+        if (!currentTarget().live) return;
         Command c;
         c.kind = Command::Kind::Target;
         c.surface = surface;
@@ -405,6 +433,7 @@ private:
     }
 
     void emitScissor(const TargetFrame& frame) {
+        if (!frame.live) return;
         Command c;
         c.kind = Command::Kind::Scissor;
         c.scissorOn = !frame.clips.empty();
@@ -418,7 +447,7 @@ private:
 
     void draw(const Texture* texture, const Vertex* v, int vertexCount, const uint16_t* indices, int indexCount,
               Blend blend) {
-        if (targets_.empty()) return; // outside a frame
+        if (targets_.empty() || !currentTarget().live) return; // outside a frame, or nowhere to draw
         // Cull what is wholly outside the visible rectangle or fully transparent.
         float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
         bool anyVisible = false, allOpaque = true;
@@ -535,7 +564,9 @@ private:
     GLint uTransform_ = -1;
     GLint uTexture_ = -1;
     uint32_t generation_ = 0;
-    bool pendingWork_ = false; // draws or clears not yet sent
+    bool pendingWork_ = false;  // draws or clears not yet sent
+    bool outsideFrame_ = false; // a target was pushed between frames
+    GLuint framebufferBefore_ = 0;
 
     std::vector<Vertex> vertices_;
     std::vector<uint16_t> indices_;

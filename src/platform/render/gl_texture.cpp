@@ -2,6 +2,7 @@
 
 #include "platform/base/assets.h"
 #include "platform/base/events.h"
+#include "platform/base/log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -179,9 +180,18 @@ void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& tran
 
 struct TextureCache::State {
     std::unordered_map<std::string, std::shared_ptr<gl::GlTexture>> named;
-    std::unordered_set<std::string> failed; // reported once; not read again
+    std::unordered_map<std::string, std::weak_ptr<gl::GlTexture>> held; // named, maybe no longer cached
+    std::unordered_set<std::string> failed;                             // reported once; not read again
     std::vector<std::weak_ptr<gl::GlTexture>> live;
     size_t pruneAt = 64;
+    bool overBudget = false;
+
+    size_t total() const {
+        size_t bytes = 0;
+        for (const auto& weak : live)
+            if (auto texture = weak.lock()) bytes += texture->bytes();
+        return bytes;
+    }
 
     void track(const std::shared_ptr<gl::GlTexture>& texture) {
         if (live.size() >= pruneAt) {
@@ -189,16 +199,34 @@ struct TextureCache::State {
             pruneAt = std::max<size_t>(64, live.size() * 2);
         }
         live.push_back(texture);
+        bool over = total() > kTextureBudgetBytes;
+        if (over && !overBudget)
+            logf("Textures take %zu bytes, more than the budget of %zu, after \"%s\".", total(), kTextureBudgetBytes,
+                 texture->name().c_str());
+        overBudget = over;
     }
 };
 
 namespace {
+// Why the GPU cannot hold a picture of that size, or nothing when it can.
+std::string tooLarge(const Image& image) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    if (image.width <= limit && image.height <= limit) return {};
+    return std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels is larger than the GPU's " +
+           std::to_string(limit);
+}
+
 std::optional<Image> decodeAsset(const std::string& name) {
     auto bytes = assets::read(name); // reports a missing file itself
     if (!bytes) return std::nullopt;
     std::string error;
     auto image = decodePng(*bytes, &error);
-    if (!image) events::reportMissing(name, error);
+    if (image) error = tooLarge(*image);
+    if (!error.empty()) {
+        events::reportMissing(name, error);
+        return std::nullopt;
+    }
     return image;
 }
 } // namespace
@@ -208,6 +236,10 @@ TextureCache::~TextureCache() = default;
 
 TextureRef TextureCache::load(const std::string& name) {
     if (auto it = state_->named.find(name); it != state_->named.end()) return it->second;
+    // Emptied from the cache but still on a sprite: share it rather than load it twice.
+    if (auto it = state_->held.find(name); it != state_->held.end()) {
+        if (auto texture = it->second.lock()) return state_->named.emplace(name, texture).first->second;
+    }
     if (state_->failed.contains(name)) return nullptr;
     std::optional<Image> image = decodeAsset(name);
     if (!image) {
@@ -218,6 +250,7 @@ TextureRef TextureCache::load(const std::string& name) {
         name, [name] { return decodeAsset(name); }, false);
     texture->upload(std::move(*image));
     state_->named.emplace(name, texture);
+    state_->held[name] = texture;
     state_->track(texture);
     return texture;
 }
@@ -226,6 +259,10 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
     if (!generator) return nullptr;
     Image image = generator();
     if (image.empty()) return nullptr;
+    if (std::string why = tooLarge(image); !why.empty()) {
+        logf("The picture \"%s\" cannot be made: %s.", description.c_str(), why.c_str());
+        return nullptr;
+    }
     auto texture = std::make_shared<gl::GlTexture>(
         std::move(description), [g = std::move(generator)]() -> std::optional<Image> { return g(); }, false);
     texture->upload(std::move(image));
@@ -235,11 +272,13 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
 
 void TextureCache::removeUnused() {
     std::erase_if(state_->named, [](const auto& entry) { return entry.second.use_count() == 1; });
+    std::erase_if(state_->held, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void TextureCache::removeAll() {
     state_->named.clear();
     state_->failed.clear();
+    std::erase_if(state_->held, [](const auto& entry) { return entry.second.expired(); });
 }
 
 void TextureCache::reloadAll() {
@@ -248,12 +287,7 @@ void TextureCache::reloadAll() {
         if (auto texture = weak.lock()) texture->reload();
 }
 
-size_t TextureCache::totalBytes() const {
-    size_t total = 0;
-    for (const auto& weak : state_->live)
-        if (auto texture = weak.lock()) total += texture->bytes();
-    return total;
-}
+size_t TextureCache::totalBytes() const { return state_->total(); }
 
 size_t TextureCache::cachedCount() const { return state_->named.size(); }
 

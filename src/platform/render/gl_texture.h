@@ -55,9 +55,6 @@ public:
     /// Uploads again from the source; a source that fails now leaves a clear picture of the
     /// same size, so nothing draws black. False if the source failed.
     bool reload();
-    /// Drops the GL name without deleting it (its context is gone).
-    void forget() { handle_ = 0; }
-
     /// The GL name to draw with; 0 when there is none in the live context.
     GLuint handle() const { return generation_ == contextGeneration() ? handle_ : 0; }
 

@@ -25,13 +25,13 @@ bool hasExtension(const char* list, const char* name) {
     return false;
 }
 
-// One EGL display serves every headless context of the process; it is terminated when the
-// last context goes, since terminating it would pull the ground from under the others.
+// One EGL display serves every headless context of the process and stays open until it
+// ends: terminating it would unload the driver under any other context, and loading the
+// driver again for each context is slow.
 struct SharedDisplay {
     std::mutex mutex;
     EGLDisplay display = EGL_NO_DISPLAY;
     bool surfaceless = false;
-    int users = 0;
 };
 
 SharedDisplay& sharedDisplay() {
@@ -85,14 +85,11 @@ std::unique_ptr<HeadlessContext> HeadlessContext::create(int width, int height, 
     SharedDisplay& shared = sharedDisplay();
     {
         std::lock_guard lock(shared.mutex);
-        if (shared.users == 0) {
-            shared.display = openDisplay(&shared.surfaceless, error);
-            if (shared.display == EGL_NO_DISPLAY) return nullptr;
-        }
-        ++shared.users;
+        if (shared.display == EGL_NO_DISPLAY) shared.display = openDisplay(&shared.surfaceless, error);
+        if (shared.display == EGL_NO_DISPLAY) return nullptr;
         ctx->egl_->display = shared.display;
     }
-    if (!ctx->makeContext(error)) return nullptr; // the destructor gives the display back
+    if (!ctx->makeContext(error)) return nullptr;
     return ctx;
 }
 
@@ -160,23 +157,16 @@ void HeadlessContext::destroyContext() {
     egl_->colour = 0;
     if (eglGetCurrentContext() == egl_->context)
         eglMakeCurrent(egl_->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    if (egl_->context != EGL_NO_CONTEXT) eglDestroyContext(egl_->display, egl_->context);
+    if (egl_->context != EGL_NO_CONTEXT) {
+        eglDestroyContext(egl_->display, egl_->context);
+        gl::markContextLost(); // textures that outlive it must not touch their old names
+    }
     if (egl_->pbuffer != EGL_NO_SURFACE) eglDestroySurface(egl_->display, egl_->pbuffer);
     egl_->context = EGL_NO_CONTEXT;
     egl_->pbuffer = EGL_NO_SURFACE;
 }
 
-HeadlessContext::~HeadlessContext() {
-    if (!egl_ || egl_->display == EGL_NO_DISPLAY) return;
-    destroyContext();
-    SharedDisplay& shared = sharedDisplay();
-    std::lock_guard lock(shared.mutex);
-    if (--shared.users == 0) {
-        eglTerminate(shared.display);
-        eglReleaseThread();
-        shared.display = EGL_NO_DISPLAY;
-    }
-}
+HeadlessContext::~HeadlessContext() { destroyContext(); }
 
 void HeadlessContext::makeCurrent() {
     eglMakeCurrent(egl_->display, egl_->pbuffer, egl_->pbuffer, egl_->context);
@@ -186,6 +176,14 @@ void HeadlessContext::makeCurrent() {
 void HeadlessContext::bindSurface() {
     glBindFramebuffer(GL_FRAMEBUFFER, egl_->framebuffer);
     glViewport(0, 0, width_, height_);
+}
+
+void HeadlessContext::finish() { glFinish(); }
+
+std::string HeadlessContext::description() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::string(renderer ? renderer : "unknown GL driver") +
+           (egl_->pbuffer == EGL_NO_SURFACE ? ", surfaceless" : ", pbuffer");
 }
 
 Image HeadlessContext::read() {

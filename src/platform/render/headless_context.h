@@ -23,10 +23,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    /// The GL driver and how the context was made, for logs ("llvmpipe ..., surfaceless").
+    std::string description() const;
+
     /// Makes this context current on the calling thread and binds its surface.
     void makeCurrent();
     /// Binds the surface framebuffer (after drawing into something else).
     void bindSurface();
+    /// Waits until everything drawn so far has reached the surface.
+    void finish();
     /// Waits for drawing to finish and returns the surface, rows from the top, premultiplied.
     Image read();
 

@@ -18,6 +18,8 @@ class Texture;
 using TextureRef = std::shared_ptr<Texture>;
 
 /// One vertex: position in design space, texture coordinates, premultiplied colour.
+/// Texture coordinates run from 0 to 1 with (0, 0) at the top-left pixel of a picture, as
+/// atlas files count; a render target's texture has it bottom left (see visibleQuad).
 struct Vertex {
     float x = 0, y = 0;
     float u = 0, v = 0;
@@ -80,7 +82,8 @@ public:
     /// A new render target of that many pixels (at least 1 x 1), or null if the GPU refuses.
     virtual std::shared_ptr<RenderTarget> createTarget(int pixelWidth, int pixelHeight) = 0;
     /// Draws into `target` until the matching popTarget, showing the design rectangle `design`
-    /// stretched over it, with a clip stack of its own. Targets nest.
+    /// stretched over it, with a clip stack of its own. Targets nest. Between frames (a photo
+    /// taken on a touch) it works too: the drawing is sent at the matching popTarget.
     virtual void pushTarget(RenderTarget& target, const Rect& design) = 0;
     virtual void popTarget() = 0;
 

@@ -50,6 +50,9 @@ TexturedQuad visibleQuad(const Texture& texture);
 /// order drawQuad takes, all with one premultiplied colour.
 void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& transform, Color4B premultipliedColor);
 
+/// What the game's live textures may take on the GPU at most.
+constexpr size_t kTextureBudgetBytes = 64u << 20;
+
 /// Produces a picture anew (a label's text, a generated board). It must not hold its owner
 /// alive: capture values, not the node.
 using ImageGenerator = std::function<Image()>;
@@ -78,7 +81,7 @@ public:
     /// After a new GL context: uploads every live texture again, cached or not.
     void reloadAll();
 
-    /// GPU bytes of every live texture.
+    /// GPU bytes of every live texture (logged once whenever it grows past the budget).
     size_t totalBytes() const;
     /// Textures the cache names now.
     size_t cachedCount() const;

@@ -5,6 +5,7 @@
 #include "platform/scene/layer.h"
 #include "platform/scene/menu.h"
 #include "platform/scene/notifications.h"
+#include "platform/scene/sprite.h"
 
 #include <algorithm>
 #include <chrono>
@@ -62,8 +63,9 @@ Director::Director() = default;
 Director::~Director() = default;
 
 Director& director() {
-    static Director d;
-    return d;
+    // Never destroyed: at exit the GL context and the game's globals may already be gone.
+    static auto* d = new Director;
+    return *d;
 }
 
 // Scenes ---------------------------------------------------------------------------------------
@@ -97,7 +99,7 @@ void Director::applyPendingChange() {
     auto [next, how] = std::move(*pending_);
     pending_.reset();
     if (leaving_) { // a fade still running ends now
-        leaving_->setRunningTree(false);
+        leave(leaving_);
         leaving_.reset();
         fade_.reset();
     }
@@ -110,8 +112,13 @@ void Director::applyPendingChange() {
         startScene(std::move(next));
         return;
     }
-    if (old) old->setRunningTree(false);
+    if (old) leave(old);
     startScene(std::move(next));
+}
+
+void Director::leave(const Ref<Scene>& scene) {
+    scene->setRunningTree(false);
+    pruneTextures_ = true;
 }
 
 // The frame --------------------------------------------------------------------------------------
@@ -141,11 +148,16 @@ void Director::step(double dt) {
         fade_->elapsed += dt;
         if (fade_->elapsed >= fade_->duration) {
             fade_.reset();
-            if (leaving_) leaving_->setRunningTree(false);
+            if (leaving_) leave(leaving_);
             leaving_.reset();
         }
     }
     applyPendingChange();
+    if (pruneTextures_) {
+        // Pictures that only the old scene used go with it.
+        pruneTextures_ = false;
+        if (textures_) textures_->removeUnused();
+    }
 }
 
 void Director::stepScene(Node& root, float dt, bool oldScene) {
@@ -322,11 +334,24 @@ void Director::setSurfaceSize(int w, int h) {
 void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& makeApplication) {
     setSurfaceSize(w, h);
     if (!app_) {
-        if (!renderer_ && rendererFactory_) renderer_ = rendererFactory_();
+        // A renderer given beforehand (tests, tools) comes with its own way to textures.
+        bool own = !renderer_;
+        if (own) renderer_ = rendererFactory_ ? rendererFactory_() : render::createGlRenderer();
+        if (own && !textures_) {
+            textures_ = std::make_unique<render::TextureCache>();
+            setTextureLoader([cache = textures_.get()](const std::string& name) { return cache->load(name); });
+            textureBytes_ = [cache = textures_.get()] { return cache->totalBytes(); };
+        }
         if (makeApplication) app_ = makeApplication();
         if (app_) app_->launchFinished();
         return;
     }
+    // A new GL context: everything GL held is gone and made again.
+    if (renderer_) {
+        renderer_->contextLost();
+        renderer_->restore();
+    }
+    if (textures_) textures_->reloadAll();
     if (contextRestorer_) contextRestorer_();
     notifications::post(notifications::kContextRestored);
     notifications::post("event_come_to_foreground");

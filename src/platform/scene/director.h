@@ -6,6 +6,7 @@
 
 #include "platform/host/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/render/texture.h"
 #include "platform/scene/scene.h"
 
 #include <functional>
@@ -89,12 +90,14 @@ public:
     void setSurfaceSize(int pixelWidth, int pixelHeight);
     int surfaceWidth() const { return surfaceW_; }
     int surfaceHeight() const { return surfaceH_; }
-    /// How the renderer is made when the first surface exists.
+    /// The texture cache made with the first surface (null before it, and in tests).
+    render::TextureCache* textures() const { return textures_.get(); }
+    /// How the renderer is made when the first surface exists (by default the GL renderer).
     void setRendererFactory(std::function<std::unique_ptr<render::Renderer>()> factory) {
         rendererFactory_ = std::move(factory);
     }
-    /// Called after a lost GL context is made anew, before labels and skeletons are told:
-    /// the renderer and the texture cache restore what they had.
+    /// Called after a lost GL context is made anew, once the renderer and the texture cache
+    /// have restored what they had, before labels and skeletons are told.
     void setContextRestorer(std::function<void()> restorer) { contextRestorer_ = std::move(restorer); }
     /// The renderer's initialisation entry: the first call launches the application, later
     /// ones restore every GL resource and tell the game it came back.
@@ -114,6 +117,7 @@ private:
     void deliverMove();
     void dispatch(TouchPhase phase, Vec2 point);
     void drainPosted();
+    void leave(const Ref<Scene>& scene);
 
     Ref<Scene> scene_;
     Ref<Scene> leaving_; // the old scene while a fade runs
@@ -134,6 +138,8 @@ private:
 
     std::unique_ptr<Application> app_;
     std::unique_ptr<render::Renderer> renderer_;
+    std::unique_ptr<render::TextureCache> textures_;
+    bool pruneTextures_ = false;
     std::function<size_t()> textureBytes_;
     std::function<std::unique_ptr<render::Renderer>()> rendererFactory_;
     std::function<void()> contextRestorer_;

@@ -42,11 +42,7 @@ bool Node::visibleOnScreen() const {
 
 // Tree ----------------------------------------------------------------------------------
 
-void Node::add(const Ref<Node>& child) { add(child, child ? child->z_ : 0); }
-
-void Node::add(const Ref<Node>& child, int z) { add(child, z, child ? child->tag_ : kNoTag); }
-
-void Node::add(const Ref<Node>& child, int z, int tag) {
+void Node::addChild(const Ref<Node>& child, int z, int tag) {
     if (!child || child.get() == this) return;
     if (child->parent_) child->parent_->detachChild(child.get(), false);
     child->parent_ = this;
@@ -120,7 +116,7 @@ void Node::removeAllChildren() {
 void Node::reparent(Node& newParent, int z) {
     Ref<Node> keep = shared_from_this();
     if (parent_) parent_->detachChild(this, false);
-    newParent.add(keep, z, tag_);
+    newParent.addChild(keep, z, tag_);
 }
 
 // Life cycle ------------------------------------------------------------------------------
@@ -185,13 +181,12 @@ Rect Node::worldBox() const { return nodeToWorld().applyRect(Rect(0, 0, contentS
 void Node::visit(DrawContext& ctx, const Affine& parentToWorld) {
     if (!visible_) return;
     Affine world = parentToWorld * nodeToParent();
+    // Drawing never changes the tree, so the children are walked in place.
     auto& kids = children();
     size_t i = 0;
-    // Copies of the handles: drawing must not be upset by a tree that changes under it.
-    std::vector<Ref<Node>> order(kids.begin(), kids.end());
-    for (; i < order.size() && order[i]->z_ < 0; ++i) order[i]->visit(ctx, world);
+    for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(ctx, world);
     draw(ctx, world);
-    for (; i < order.size(); ++i) order[i]->visit(ctx, world);
+    for (; i < kids.size(); ++i) kids[i]->visit(ctx, world);
 }
 
 void Node::draw(DrawContext&, const Affine&) {}

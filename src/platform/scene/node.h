@@ -131,10 +131,21 @@ public:
     virtual std::string className() const;
 
     // Tree -------------------------------------------------------------------------------
-    /// Adds a child; it joins the running scene if this node is in it.
-    void add(const Ref<Node>& child);
-    void add(const Ref<Node>& child, int z);
-    void add(const Ref<Node>& child, int z, int tag);
+    /// Adds a child (at its own z, or the one given) and hands it back; it joins the running
+    /// scene if this node is in it. A child of another parent moves here.
+    template <class T> Ref<T> add(Ref<T> child) {
+        if (child) addChild(child, child->z(), child->tag());
+        return child;
+    }
+    template <class T> Ref<T> add(Ref<T> child, int z) {
+        if (child) addChild(child, z, child->tag());
+        return child;
+    }
+    template <class T> Ref<T> add(Ref<T> child, int z, int tag) {
+        addChild(child, z, tag);
+        return child;
+    }
+    void addChild(const Ref<Node>& child, int z, int tag);
     Node* parent() const { return parent_; }
     /// The children in drawing order.
     const std::vector<Ref<Node>>& children() const;
@@ -161,7 +172,7 @@ public:
     Vec2 toLocal(Vec2 world) const { return worldToNode().apply(world); }
     /// The box of the content in the parent's space: follows scale and rotation, ignores
     /// visibility, and is empty at scale 0.
-    Rect boundingBox() const;
+    virtual Rect boundingBox() const;
     /// The content box in design space (the screen), for the driver and hit tests.
     virtual Rect worldBox() const;
 
@@ -265,7 +276,8 @@ private:
     friend class Director;
     template <class T> std::function<void(float)> bound(void (T::*fn)()) {
         static_assert(std::is_base_of_v<Node, T>, "timers call member functions of the node itself");
-        auto self = static_cast<T*>(this);
+        auto self = dynamic_cast<T*>(this);
+        if (!self) return [](float) {}; // a member of another class: nothing to call it on
         return [self, fn](float) { (self->*fn)(); };
     }
     void detachChild(Node* child, bool cleanup);

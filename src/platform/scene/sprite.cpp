@@ -11,12 +11,6 @@ TextureLoader& loaderSlot() {
     return loader;
 }
 
-Rect intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.minX(), b.minX()), y0 = std::max(a.minY(), b.minY());
-    float x1 = std::min(a.maxX(), b.maxX()), y1 = std::min(a.maxY(), b.maxY());
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
 } // namespace
 
 void setTextureLoader(TextureLoader loader) { loaderSlot() = std::move(loader); }
@@ -63,16 +57,6 @@ void Sprite::setTexture(render::TextureRef texture, const Rect& rect) {
     setContentSize(rect_.size);
 }
 
-Rect Sprite::drawnRect() const {
-    if (!texture_) return {};
-    Rect piece = intersect(rect_, texture_->contentRect());
-    if (piece.empty()) return {};
-    Rect local(piece.origin - rect_.origin, piece.size);
-    if (flipX_) local.origin.x = rect_.size.width - local.maxX();
-    if (flipY_) local.origin.y = rect_.size.height - local.maxY();
-    return local;
-}
-
 Rect Sprite::worldBox() const { return nodeToWorld().applyRect(Rect(0, 0, contentSize().width, contentSize().height)); }
 
 Color4B Sprite::vertexColor() const {
@@ -84,32 +68,24 @@ Color4B Sprite::vertexColor() const {
 
 void Sprite::drawPiece(DrawContext& ctx, const Affine& toWorld, const Rect& tex, const Rect& local) const {
     if (!texture_ || tex.empty() || local.empty()) return;
-    float tw = texture_->size().width, th = texture_->size().height;
-    // Texture coordinates run from the picture's top-left corner, as its rows are stored.
-    float u0 = tex.minX() / tw, u1 = tex.maxX() / tw;
-    float vBottom = 1 - tex.minY() / th, vTop = 1 - tex.maxY() / th;
-    if (flipX_) std::swap(u0, u1);
-    if (flipY_) std::swap(vBottom, vTop);
-    Color4B c = vertexColor();
-    Vec2 corners[4] = {toWorld.apply({local.minX(), local.minY()}), toWorld.apply({local.maxX(), local.minY()}),
-                       toWorld.apply({local.minX(), local.maxY()}), toWorld.apply({local.maxX(), local.maxY()})};
-    float us[4] = {u0, u1, u0, u1}, vs[4] = {vBottom, vBottom, vTop, vTop};
-    render::Vertex quad[4];
-    for (int i = 0; i < 4; ++i) quad[i] = {corners[i].x, corners[i].y, us[i], vs[i], c.r, c.g, c.b, c.a};
+    render::TexturedQuad quad = render::visibleQuad(*texture_, tex);
+    if (quad.empty()) return;
+    // Piece pixels onto the local rectangle (stretched for nine-slice edges), mirrored within
+    // the sprite when it is flipped.
+    Affine place{
+        local.size.width / tex.size.width, 0, 0, local.size.height / tex.size.height, local.minX(), local.minY()};
+    Size size = contentSize();
+    Affine mirror{flipX_ ? -1.0f : 1.0f,   0, 0, flipY_ ? -1.0f : 1.0f, flipX_ ? size.width : 0,
+                  flipY_ ? size.height : 0};
+    render::Vertex v[4];
+    render::quadVertices(v, quad, toWorld * mirror * place, vertexColor());
     bool opaque = texture_->opaque() && opacity() == 255;
-    ctx.renderer.drawQuad(texture_.get(), quad, opaque ? render::Blend::Opaque : render::Blend::Premultiplied);
+    ctx.renderer.drawQuad(texture_.get(), v, opaque ? render::Blend::Opaque : render::Blend::Premultiplied);
 }
 
 void Sprite::draw(DrawContext& ctx, const Affine& toWorld) {
     if (!texture_ || opacity() == 0) return;
-    Rect local = drawnRect();
-    if (local.empty()) return;
-    // The texture rectangle that lands on `local` (before mirroring).
-    Rect unflipped = local;
-    if (flipX_) unflipped.origin.x = rect_.size.width - local.maxX();
-    if (flipY_) unflipped.origin.y = rect_.size.height - local.maxY();
-    Rect tex(unflipped.origin + rect_.origin, unflipped.size);
-    drawPiece(ctx, toWorld, tex, local);
+    drawPiece(ctx, toWorld, rect_, Rect({}, rect_.size));
 }
 
 // Nine-slice ------------------------------------------------------------------------------------

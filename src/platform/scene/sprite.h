@@ -57,9 +57,6 @@ protected:
     Color4B vertexColor() const;
 
 private:
-    /// The local rectangle that the picture's non-transparent pixels cover.
-    Rect drawnRect() const;
-
     render::TextureRef texture_;
     std::string picture_;
     Rect rect_;

@@ -9,6 +9,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -68,6 +69,9 @@ protected:
     }
 
     void TearDown() override {
+        if (context) {
+            EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << "a GL call went wrong";
+        }
         events::setListener({});
         textures.reset();
         renderer.reset();

@@ -148,6 +148,23 @@ TEST_F(RendererTest, BatchesConsecutiveDrawsOfOneTextureAndBlend) {
     EXPECT_EQ(renderer->stats().quads, 2);
 }
 
+TEST_F(RendererTest, APictureDroppedMidFrameStillDrawsWhereItWasDrawn) {
+    // Draws are sent at the end of the frame; a texture freed before that must not hand its
+    // GL name to the next new texture while a draw still uses it.
+    auto red = textures->generate("red", [] { return solid(2, 2, {255, 0, 0, 255}); });
+    begin();
+    Vertex q[4];
+    rectQuad(q, {0, 0, 512, 768});
+    renderer->drawQuad(red.get(), q);
+    red.reset();
+    auto green = textures->generate("green", [] { return solid(2, 2, {0, 255, 0, 255}); });
+    rectQuad(q, {512, 0, 512, 768});
+    renderer->drawQuad(green.get(), q);
+    Image out = finish();
+    expectNear(pixelAt(out, 10, 10), {255, 0, 0, 255}, "the dropped picture");
+    expectNear(pixelAt(out, 100, 10), {0, 255, 0, 255}, "the new picture");
+}
+
 TEST_F(RendererTest, ManyDrawsOverflowingSixteenBitIndicesStillDraw) {
     begin({0, 0, 0, 1});
     Vertex q[4];

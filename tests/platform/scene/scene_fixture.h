@@ -27,11 +27,32 @@ public:
     int height() const override { return h_; }
     bool opaque() const override { return opaque_; }
     Rect contentRect() const override { return content_; }
+    const std::string& name() const override { return name_; }
+    bool rowsBottomUp() const override { return bottomUp; }
+    bool bottomUp = false;
 
 private:
     int w_, h_;
     bool opaque_;
     Rect content_;
+    std::string name_ = "fake";
+};
+
+class FakeTarget : public render::RenderTarget {
+public:
+    FakeTarget(int w, int h) : texture_(std::make_shared<FakeTexture>(w, h)) { texture_->bottomUp = true; }
+    int width() const override { return texture_->width(); }
+    int height() const override { return texture_->height(); }
+    Image read() override { return Image(width(), height()); }
+    bool savePng(const std::string& path) override {
+        saved.push_back(path);
+        return true;
+    }
+    render::TextureRef texture() const override { return texture_; }
+    std::vector<std::string> saved;
+
+private:
+    std::shared_ptr<FakeTexture> texture_;
 };
 
 /// Keeps every quad it is asked to draw.
@@ -44,6 +65,7 @@ public:
     };
     std::vector<Quad> quads;
     std::vector<Rect> clips;
+    std::vector<std::string> targetLog; // "push WxH", "pop"
 
     void beginFrame(int, int, Size) override { quads.clear(); }
     void clear(Color4F) override {}
@@ -57,6 +79,15 @@ public:
     void pushClip(const Rect& r) override { clips.push_back(r); }
     void popClip() override {}
     void flush() override {}
+    std::shared_ptr<render::RenderTarget> createTarget(int w, int h) override {
+        return std::make_shared<FakeTarget>(w, h);
+    }
+    void pushTarget(render::RenderTarget& t, const Rect&) override {
+        targetLog.push_back("push " + std::to_string(t.width()) + "x" + std::to_string(t.height()));
+    }
+    void popTarget() override { targetLog.push_back("pop"); }
+    void contextLost() override { targetLog.push_back("lost"); }
+    void restore() override { targetLog.push_back("restore"); }
     render::DrawStats stats() const override { return {static_cast<int>(quads.size()), 0, 0}; }
 };
 

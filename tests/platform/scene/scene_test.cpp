@@ -140,8 +140,7 @@ TEST_F(DrawTest, FlippedSpritesMirrorTheirPicture) {
     layer->add(s);
     director().draw();
     ASSERT_EQ(renderer->quads.size(), 1u);
-    EXPECT_FLOAT_EQ(renderer->quads[0].v[0].u, 1);
-    EXPECT_FLOAT_EQ(renderer->quads[0].v[1].u, 0);
+    for (auto& v : renderer->quads[0].v) EXPECT_FLOAT_EQ(v.u, v.x < 0 ? 1 : 0) << v.x; // left edge shows the right
 }
 
 TEST_F(DrawTest, AMissingPictureIsAnEmptySpriteReportedOnce) {

@@ -13,7 +13,7 @@ namespace {
 
 TEST(Plist, ReadsEveryKindOfValue) {
     auto v = parse(R"(<?xml version="1.0" encoding="UTF-8"?>
-<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<!DOCTYPE plist>
 <plist version="1.0">
 <dict>
     <key>maxParticles</key><integer>-42</integer>

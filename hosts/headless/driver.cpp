@@ -1,0 +1,301 @@
+#include "hosts/headless/driver.h"
+
+#include "hosts/common/engine_wiring.h"
+#include "platform/audio/silent/silent_output.h"
+#include "platform/base/assets.h"
+#include "platform/base/image.h"
+#include "platform/base/log.h"
+#include "platform/base/random.h"
+#include "platform/host/device.h"
+#include "platform/host/engine.h"
+#include "platform/render/headless_context.h"
+#include "platform/scene/director.h"
+#include "platform/scene/screen_walk.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <variant>
+
+namespace pv::headless {
+namespace {
+
+using nlohmann::json;
+constexpr double kFrame = 1.0 / 60;
+constexpr double kLongestWait = 24 * 60 * 60;
+constexpr long kMostFrames = 1000000;
+
+// One parsed command, checked before anything is done.
+struct Wait {
+    long frames;
+};
+struct Touch {
+    TouchPhase phase;
+    float x, y;
+    int finger;
+};
+struct Cancel {};
+struct Back {};
+struct Background {};
+struct Foreground {};
+struct Banner {
+    std::string text;
+};
+struct LoseContext {};
+struct Nodes {};
+struct Shot {
+    std::string file;
+};
+struct Frames {
+    long count;
+};
+using Command =
+    std::variant<Wait, Touch, Cancel, Back, Background, Foreground, Banner, LoseContext, Nodes, Shot, Frames>;
+
+struct Parsed {
+    std::optional<Command> command;
+    std::string error;
+};
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (true) {
+        s = trim(s);
+        if (s.empty()) return out;
+        size_t end = 0;
+        while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end]))) ++end;
+        out.push_back(s.substr(0, end));
+        s.remove_prefix(end);
+    }
+}
+
+std::optional<double> number(std::string_view text) {
+    double value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<long> whole(std::string_view text) {
+    long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+Parsed fail(std::string message) { return {std::nullopt, std::move(message)}; }
+
+Parsed parse(std::string_view line) {
+    line = trim(line);
+    auto w = words(line);
+    if (w.empty()) return fail("empty command");
+    std::string_view name = w[0];
+    // The rest of the line after the command's name, spaces inside kept.
+    std::string_view rest = trim(line.substr(name.size()));
+    size_t args = w.size() - 1;
+
+    if (name == "wait") {
+        if (args != 1) return fail("wait SECONDS");
+        auto seconds = number(w[1]);
+        if (!seconds || *seconds < 0 || *seconds > kLongestWait) return fail("wait takes 0 to 86400 seconds");
+        return {Wait{std::lround(*seconds / kFrame)}, {}};
+    }
+    if (name == "down" || name == "move" || name == "up") {
+        if (args < 2 || args > 3) return fail(std::string(name) + " X Y [FINGER]");
+        auto x = number(w[1]), y = number(w[2]);
+        if (!x || !y) return fail("X and Y are numbers in design units");
+        long finger = 0;
+        if (args == 3) {
+            auto f = whole(w[3]);
+            if (!f || *f < 0 || *f > 1000) return fail("FINGER is a number from 0 to 1000");
+            finger = *f;
+        }
+        TouchPhase phase = name == "down" ? TouchPhase::Began : name == "move" ? TouchPhase::Moved : TouchPhase::Ended;
+        return {Touch{phase, static_cast<float>(*x), static_cast<float>(*y), static_cast<int>(finger)}, {}};
+    }
+    auto bare = [&](Command c) -> Parsed {
+        if (args != 0) return fail(std::string(name) + " takes nothing more");
+        return {std::move(c), {}};
+    };
+    if (name == "cancel") return bare(Cancel{});
+    if (name == "back") return bare(Back{});
+    if (name == "background") return bare(Background{});
+    if (name == "foreground") return bare(Foreground{});
+    if (name == "lose-context") return bare(LoseContext{});
+    if (name == "nodes") return bare(Nodes{});
+    if (name == "banner") return {Banner{std::string(rest)}, {}};
+    if (name == "shot") {
+        if (rest.empty()) return fail("shot FILE");
+        return {Shot{std::string(rest)}, {}};
+    }
+    if (name == "frames") {
+        if (args != 1) return fail("frames N");
+        auto n = whole(w[1]);
+        if (!n || *n < 1 || *n > kMostFrames) return fail("frames takes 1 to 1000000");
+        return {Frames{*n}, {}};
+    }
+    return fail("unknown command: " + std::string(name));
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+json eventJson(const events::Event& e) {
+    return {{"time", e.time}, {"kind", events::kindName(e.kind)}, {"name", e.name}, {"detail", e.detail}};
+}
+
+} // namespace
+
+std::unique_ptr<Driver> Driver::start(const DriverOptions& options, hosts::Game game, std::string* error) {
+    auto fail = [&](std::string why) -> std::unique_ptr<Driver> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.assets, ec) || !assets::setRoot(options.assets))
+        return fail("there are no assets in " + options.assets);
+    std::unique_ptr<Driver> driver(new Driver(options, std::move(game)));
+    std::string why;
+    driver->context_ = render::HeadlessContext::create(options.size.width, options.size.height, &why);
+    if (!driver->context_) return fail("no GL context: " + why);
+
+    // No sound device: the same timing as with one, and nothing to depend on.
+    hosts::wireEngine(std::make_unique<audio::SilentOutput>());
+    assets::setWritableFolder(options.data);
+    host::setDeviceLanguage(options.language);
+    if (options.seed)
+        random::seed(*options.seed);
+    else
+        random::unseed();
+    events::setListener([d = driver.get()](const events::Event& e) {
+        std::lock_guard lock(d->eventsMutex_);
+        d->events_.push_back(e);
+    });
+    engine::surfaceCreated(options.size.width, options.size.height, driver->game_.makeApplication);
+    return driver;
+}
+
+Driver::Driver(const DriverOptions& options, hosts::Game game) : options_(options), game_(std::move(game)) {}
+
+Driver::~Driver() {
+    events::setListener({});
+    if (context_) context_->makeCurrent();
+    director().reset();
+}
+
+void Driver::oneFrame() { director().frame(kFrame); }
+
+json Driver::answer(json fields) {
+    fields["time"] = director().time();
+    Scene* scene = director().runningScene();
+    fields["scene"] = scene ? scene->title() : "";
+    std::vector<events::Event> happened;
+    {
+        std::lock_guard lock(eventsMutex_);
+        happened.swap(events_);
+    }
+    json list = json::array();
+    for (const auto& e : happened) list.push_back(eventJson(e));
+    fields["events"] = std::move(list);
+    return fields;
+}
+
+json Driver::run(std::string_view line) {
+    Parsed parsed = parse(line);
+    if (!parsed.command) return answer({{"error", parsed.error}});
+    json extra = json::object();
+    std::visit(
+        [&](auto& c) {
+            using T = std::decay_t<decltype(c)>;
+            if constexpr (std::is_same_v<T, Wait>) {
+                for (long i = 0; i < c.frames; ++i) director().step(kFrame);
+            } else if constexpr (std::is_same_v<T, Touch>) {
+                director().touch(c.phase, c.finger, {c.x, c.y});
+                if (c.phase == TouchPhase::Began && !finger_) finger_ = c.finger;
+                if (finger_ == c.finger) {
+                    fingerX_ = c.x;
+                    fingerY_ = c.y;
+                }
+                if (c.phase == TouchPhase::Ended && finger_ == c.finger) finger_.reset();
+                oneFrame();
+            } else if constexpr (std::is_same_v<T, Cancel>) {
+                if (finger_) director().touch(TouchPhase::Cancelled, *finger_, {fingerX_, fingerY_});
+                finger_.reset();
+                oneFrame();
+            } else if constexpr (std::is_same_v<T, Back>) {
+                engine::backKey();
+                oneFrame();
+            } else if constexpr (std::is_same_v<T, Background>) {
+                engine::enterBackground();
+                finger_.reset();
+                oneFrame();
+            } else if constexpr (std::is_same_v<T, Foreground>) {
+                engine::enterForeground();
+                oneFrame();
+            } else if constexpr (std::is_same_v<T, Banner>) {
+                if (game_.bannerRoom) game_.bannerRoom(c.text);
+                oneFrame();
+            } else if constexpr (std::is_same_v<T, LoseContext>) {
+                if (!context_->recreate()) {
+                    extra["error"] = "no new GL context";
+                    return;
+                }
+                engine::surfaceCreated(options_.size.width, options_.size.height, game_.makeApplication);
+            } else if constexpr (std::is_same_v<T, Nodes>) {
+                json list = json::array();
+                if (Scene* scene = director().runningScene())
+                    for (const ScreenItem& item : walkScreen(*scene))
+                        list.push_back(
+                            {{"kind", kindName(item.kind)},
+                             {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
+                             {"visible", item.visible},
+                             {"opacity", item.opacity},
+                             {"tag", item.tag}});
+                extra["nodes"] = std::move(list);
+            } else if constexpr (std::is_same_v<T, Shot>) {
+                director().draw();
+                Image image = context_->read();
+                image.unpremultiply();
+                std::string png = encodePng(image);
+                if (png.empty() || !writeFileAtomically(c.file, png)) extra["error"] = "could not write " + c.file;
+            } else if constexpr (std::is_same_v<T, Frames>) {
+                std::vector<double> steps, draws;
+                double worst = 0;
+                for (long i = 0; i < c.count; ++i) {
+                    auto t0 = std::chrono::steady_clock::now();
+                    oneFrame();
+                    context_->finish();
+                    double total =
+                        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+                    worst = std::max(worst, total);
+                    steps.push_back(director().stats().stepMs);
+                    draws.push_back(director().stats().drawMs);
+                }
+                extra["step_ms"] = median(steps);
+                extra["draw_ms"] = median(draws);
+                extra["worst_ms"] = worst;
+                extra["draw_calls"] = director().stats().drawCalls;
+                extra["texture_bytes"] = director().stats().textureBytes;
+            }
+        },
+        *parsed.command);
+    return answer(std::move(extra));
+}
+
+std::string Driver::runLine(std::string_view line) {
+    return run(line).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+} // namespace pv::headless

@@ -1,0 +1,174 @@
+#include "platform/text/fonts.h"
+
+#include "platform/base/assets.h"
+#include "platform/base/events.h"
+#include "platform/base/log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace pv::text {
+namespace {
+
+bool hasFontExtension(std::string_view name) {
+    for (std::string_view ext : {".ttf", ".otf", ".ttc"})
+        if (name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext) return true;
+    return false;
+}
+
+constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+} // namespace
+
+std::string fontAssetName(std::string_view fontName) {
+    std::string name = "fonts/" + std::string(fontName);
+    if (!hasFontExtension(fontName)) name += ".ttf";
+    return name;
+}
+
+std::string fallbackAssetName(std::string_view file) { return "fonts/fallback/" + std::string(file); }
+
+FontSource FontSource::assets() {
+    return {[](const std::string& assetName) { return pv::assets::read(assetName); }};
+}
+
+// ---- FontFace ----
+
+FontFace::~FontFace() {
+    if (hb_) hb_font_destroy(hb_);
+    if (face_) FT_Done_Face(face_);
+}
+
+std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, std::shared_ptr<const std::string> bytes,
+                                         int faceIndex, std::string name, std::string* error) {
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return std::unique_ptr<FontFace>();
+    };
+    if (!bytes || bytes->size() < 12) return fail("the file is too short to be a font");
+    std::unique_ptr<FontFace> font(new FontFace());
+    font->bytes_ = std::move(bytes);
+    font->name_ = std::move(name);
+    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(font->bytes_->data()),
+                                      static_cast<FT_Long>(font->bytes_->size()), faceIndex, &font->face_);
+    if (err) {
+        font->face_ = nullptr;
+        if (err == FT_Err_Unknown_File_Format) return fail("it is not a font file");
+        return fail("it is cut short or damaged");
+    }
+    if (!FT_IS_SCALABLE(font->face_) || font->face_->num_glyphs <= 1) return fail("it has no outline glyphs");
+    if (FT_Set_Char_Size(font->face_, 0, 32 * 64, 72, 72)) return fail("it cannot be scaled");
+    // Tables are read lazily, so a file cut short opens fine and fails later. Loading glyphs
+    // from the start, the middle and the end of the glyph table finds that now.
+    const FT_Long n = font->face_->num_glyphs;
+    for (FT_Long g : {FT_Long(0), n / 2, n - 1}) {
+        if (FT_Load_Glyph(font->face_, static_cast<FT_UInt>(g), kLoadFlags)) return fail("its glyphs are damaged");
+    }
+    font->hb_ = hb_ft_font_create_referenced(font->face_);
+    hb_ft_font_set_load_flags(font->hb_, kLoadFlags);
+    font->setSize(32);
+    return font;
+}
+
+uint32_t FontFace::glyphFor(uint32_t codepoint) const {
+    hb_codepoint_t glyph = 0;
+    if (!hb_font_get_nominal_glyph(hb_, codepoint, &glyph)) return 0;
+    return glyph;
+}
+
+void FontFace::setSize(float pixels) {
+    pixels = std::max(pixels * sizeFactor_, 1.0f);
+    if (pixels == size_) return;
+    size_ = pixels;
+    FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(pixels * 64)), 72, 72);
+    hb_ft_font_changed(hb_);
+}
+
+float FontFace::ascender() const { return static_cast<float>(face_->size->metrics.ascender) / 64.0f; }
+float FontFace::descender() const { return -static_cast<float>(face_->size->metrics.descender) / 64.0f; }
+float FontFace::lineHeight() const {
+    float h = static_cast<float>(face_->size->metrics.height) / 64.0f;
+    return std::max(h, ascender() + descender());
+}
+
+// ---- FontRegistry ----
+
+FontRegistry::FontRegistry(FontSource source) : source_(std::move(source)) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library)) logf("text: FreeType could not start; labels stay empty");
+    library_ = library;
+    fallbacks_.resize(std::size(kFallbackFonts));
+}
+
+FontRegistry::~FontRegistry() {
+    named_.clear();
+    fallbacks_.clear();
+    files_.clear();
+    if (library_) FT_Done_FreeType(library_);
+}
+
+std::unique_ptr<FontFace> FontRegistry::load(const std::string& assetName, int faceIndex) {
+    if (!library_) return nullptr;
+    std::shared_ptr<const std::string> bytes;
+    for (auto& [name, data] : files_)
+        if (name == assetName) bytes = data;
+    if (!bytes) {
+        auto read = source_.read ? source_.read(assetName) : std::nullopt;
+        if (!read) return nullptr; // the source has reported it missing
+        bytes = std::make_shared<const std::string>(std::move(*read));
+        files_.emplace_back(assetName, bytes);
+    }
+    std::string error;
+    auto face = FontFace::open(library_, bytes, faceIndex, assetName, &error);
+    if (!face) events::reportMissing(assetName, "damaged font: " + error);
+    return face;
+}
+
+FontFace* FontRegistry::face(std::string_view fontName) {
+    for (auto& named : named_)
+        if (named.name == fontName) return named.face.get();
+    named_.push_back({std::string(fontName), load(fontAssetName(fontName), 0)});
+    FontFace* face = named_.back().face.get();
+    for (const FontSizeAdjust& adjust : kFontSizeAdjusts)
+        if (face && adjust.name == fontName) face->setSizeFactor(adjust.factor);
+    return face;
+}
+
+FontFace* FontRegistry::fallbackAt(size_t index) {
+    if (index >= fallbacks_.size()) return nullptr;
+    Slot& slot = fallbacks_[index];
+    if (!slot.tried) {
+        slot.tried = true;
+        const FallbackFont& f = kFallbackFonts[index];
+        slot.face = load(fallbackAssetName(f.file), f.faceIndex);
+        if (slot.face) slot.face->setLanguage(f.language);
+    }
+    return slot.face.get();
+}
+
+FontFace* FontRegistry::fallbackFor(uint32_t codepoint, std::string_view language) {
+    FontFace* firstOfShared = nullptr; // a language-marked face that has it, when another may suit better
+    for (size_t i = 0; i < fallbacks_.size(); ++i) {
+        FontFace* f = fallbackAt(i);
+        if (!f || !f->has(codepoint)) continue;
+        if (f->language().empty()) return f;
+        if (language.empty() || f->language() == language) return f;
+        if (!firstOfShared) firstOfShared = f;
+    }
+    return firstOfShared;
+}
+
+void FontRegistry::reportMissingCharacter(uint32_t codepoint) {
+    if (!missingCharacters_.insert(codepoint).second) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "character U+%04X", codepoint);
+    events::reportMissing(name, "no font draws it");
+}
+
+} // namespace pv::text

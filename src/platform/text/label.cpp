@@ -1,0 +1,178 @@
+#include "platform/text/label.h"
+
+#include "platform/base/log.h"
+
+#include <algorithm>
+
+namespace pv {
+
+namespace text {
+namespace {
+TextSystem*& currentSlot() {
+    static TextSystem* system = nullptr;
+    return system;
+}
+} // namespace
+
+TextSystem::TextSystem(render::TextureCache& cache) : TextSystem(cache, FontSource::assets()) {}
+
+TextSystem::TextSystem(render::TextureCache& cache, FontSource source)
+    : fonts_(std::move(source)), textures_(fonts_, cache), previous_(currentSlot()) {
+    currentSlot() = this;
+}
+
+TextSystem::~TextSystem() {
+    if (currentSlot() == this) currentSlot() = previous_;
+}
+
+TextSystem* TextSystem::current() { return currentSlot(); }
+
+} // namespace text
+
+Label::Label() = default;
+
+Ref<Label> Label::create(const std::string& text, const std::string& font, float size, Size dimensions,
+                         text::HAlign hAlign, text::VAlign vAlign) {
+    text::TextStyle style;
+    style.font = font;
+    style.size = size;
+    style.dimensions = dimensions;
+    style.hAlign = hAlign;
+    style.vAlign = vAlign;
+    return create(text, std::move(style));
+}
+
+Ref<Label> Label::create(const std::string& text, text::TextStyle style) {
+    auto label = create();
+    label->text_ = text;
+    label->style_ = std::move(style);
+    label->render();
+    return label;
+}
+
+void Label::setString(const std::string& text) {
+    if (text == text_) return;
+    text_ = text;
+    render();
+}
+
+void Label::setStyle(text::TextStyle style) {
+    if (style == style_) return;
+    style_ = std::move(style);
+    render();
+}
+
+template <class Change> void Label::restyle(Change&& change) {
+    text::TextStyle s = style_;
+    change(s);
+    setStyle(std::move(s));
+}
+
+void Label::setFont(const std::string& font) {
+    restyle([&](text::TextStyle& s) { s.font = font; });
+}
+
+void Label::setFontSize(float size) {
+    restyle([&](text::TextStyle& s) { s.size = size; });
+}
+
+void Label::setTextColor(Color4B color) {
+    restyle([&](text::TextStyle& s) { s.color = color; });
+}
+
+void Label::enableStroke(Color4B color, float width) {
+    restyle([&](text::TextStyle& s) { s.stroke = text::TextStroke{color, width}; });
+}
+
+void Label::disableStroke() {
+    restyle([&](text::TextStyle& s) { s.stroke.reset(); });
+}
+
+void Label::enableShadow(Vec2 offset, Color4B color, float blur) {
+    restyle([&](text::TextStyle& s) { s.shadow = text::TextShadow{offset, color, blur}; });
+}
+
+void Label::disableShadow() {
+    restyle([&](text::TextStyle& s) { s.shadow.reset(); });
+}
+
+void Label::setDimensions(Size dimensions) {
+    restyle([&](text::TextStyle& s) { s.dimensions = dimensions; });
+}
+
+void Label::setAlignment(text::HAlign hAlign, text::VAlign vAlign) {
+    restyle([&](text::TextStyle& s) {
+        s.hAlign = hAlign;
+        s.vAlign = vAlign;
+    });
+}
+
+void Label::setWrap(bool wrap) {
+    restyle([&](text::TextStyle& s) { s.wrap = wrap; });
+}
+
+void Label::setShrinkToFit(Size box) {
+    restyle([&](text::TextStyle& s) { s.fit = box; });
+}
+
+void Label::setLineHeight(float lineHeight) {
+    restyle([&](text::TextStyle& s) { s.lineHeight = lineHeight; });
+}
+
+bool Label::showsPicture() const {
+    // A picture set on the sprite from outside (a frame animation) counts as well.
+    return pictureMode_ || texture() != rendered_.texture;
+}
+
+void Label::showPicture(const std::string& file) {
+    pictureMode_ = true;
+    setPicture(file);
+}
+
+void Label::showText() {
+    pictureMode_ = false;
+    setTexture(rendered_.texture);
+    setContentSize(rendered_.size);
+}
+
+NodeKind Label::kind() const { return showsPicture() ? NodeKind::Picture : NodeKind::Text; }
+
+void Label::render() {
+    const bool picture = showsPicture();
+    text::TextSystem* system = text::TextSystem::current();
+    if (!system) {
+        static bool told = false;
+        if (!told) logf("text: labels stay empty until a text system is made");
+        told = true;
+        rendered_ = {};
+        renderedScale_ = 0;
+    } else {
+        renderedScale_ = system->pixelScale();
+        rendered_ = system->textures().get(text_, style_, renderedScale_);
+    }
+    if (picture) {
+        pictureMode_ = true; // the text waits for showText
+        return;
+    }
+    setTexture(rendered_.texture);
+    setContentSize(rendered_.size); // design units, whatever the pixel scale
+}
+
+void Label::draw(DrawContext& ctx, const Affine& toWorld) {
+    if (opacity() == 0) return;
+    if (showsPicture()) {
+        pictureMode_ = true;
+        Sprite::draw(ctx, toWorld);
+        return;
+    }
+    text::TextSystem* system = text::TextSystem::current();
+    if (system && system->pixelScale() != renderedScale_) render();
+    const render::TextureRef& tex = texture();
+    if (!tex || renderedScale_ <= 0) return;
+    const Rect content = tex->contentRect(); // only the pixels with ink
+    if (content.empty()) return;
+    const Rect local(content.origin / renderedScale_, content.size * (1 / renderedScale_));
+    drawPiece(ctx, toWorld, content, local);
+}
+
+} // namespace pv

@@ -1,0 +1,51 @@
+#pragma once
+// Textures of rendered text, shared by text and style. Labels that show the same text in the
+// same style draw one texture, and a display that spins through digits renders each digit
+// once: the most recently used pictures are kept for a while even when no label shows them.
+// After a lost GL context each live texture renders its text again.
+
+#include "platform/render/texture.h"
+#include "platform/text/rasterise.h"
+
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace pv::text {
+
+/// One rendered text as a texture, with what its label needs to know about it.
+struct TextTexture {
+    render::TextureRef texture; // null for text with nothing to show
+    Size size;                  // design units
+    float fontSize = 0;         // after shrinking to fit
+    int missingGlyphs = 0;
+};
+
+class TextTextures {
+public:
+    /// Both must outlive every texture handed out: the fonts draw the text again after a lost
+    /// context.
+    TextTextures(FontRegistry& fonts, render::TextureCache& cache, size_t keep = 96);
+
+    /// The texture of a text in a style at a scale (pixels per design unit), rendered on
+    /// first use.
+    TextTexture get(const std::string& text, const TextStyle& style, float scale);
+
+    /// Forgets the kept pictures (those still shown by labels live on).
+    void clear();
+
+    FontRegistry& fonts() { return fonts_; }
+    size_t keptCount() const { return order_.size(); }
+
+private:
+    static std::string key(const std::string& text, const TextStyle& style, float scale);
+
+    FontRegistry& fonts_;
+    render::TextureCache& cache_;
+    size_t keep_;
+    // Most recent first; the map points into the list.
+    std::list<std::pair<std::string, TextTexture>> order_;
+    std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> index_;
+};
+
+} // namespace pv::text

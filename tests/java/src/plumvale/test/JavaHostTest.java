@@ -1,0 +1,247 @@
+package plumvale.test;
+
+import com.quorvelapps.plumvaleTown.AndroidJNI;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.LinkedBlockingQueue;
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.atomic.AtomicInteger;
+import town.plumvale.engine.PlumvaleRenderer;
+
+/**
+ * A small Java host, as an Android host would drive the library: a render thread with a GL
+ * context that draws frames and runs the input queued for it, callbacks from another thread,
+ * a pause, a lost context. With "full" it checks, against the test application, every call
+ * the library makes back; with "smoke" (the real game) only that calls come on the GL thread.
+ *
+ * Arguments: library, EGL helper library, asset folder, data folder, full|smoke.
+ */
+public final class JavaHostTest {
+    static final int WIDTH = 1024;
+    static final int HEIGHT = 768;
+    static final String RENDER_THREAD = "GLThread";
+    static final int BACK = 4;
+    static final int VOLUME_UP = 24;
+
+    /** The render thread: queued host events, then a frame, again and again. */
+    static final class RenderThread extends Thread {
+        private final LinkedBlockingQueue<Runnable> queue = new LinkedBlockingQueue<>();
+        private final AtomicInteger frames = new AtomicInteger();
+        private final String assets;
+        private final String data;
+        private volatile boolean running = true;
+        volatile Throwable failure;
+
+        RenderThread(String assets, String data) {
+            super(RENDER_THREAD);
+            this.assets = assets;
+            this.data = data;
+        }
+
+        @Override
+        public void run() {
+            try {
+                if (!Egl.create(WIDTH, HEIGHT)) throw new IllegalStateException("no EGL context");
+                PlumvaleRenderer.nativeConfigure(assets, data, "fr-FR");
+                PlumvaleRenderer.nativeInit(WIDTH, HEIGHT);
+                while (running) {
+                    Runnable event;
+                    while ((event = queue.poll()) != null) event.run();
+                    PlumvaleRenderer.nativeRender();
+                    frames.incrementAndGet();
+                    Thread.sleep(1);
+                }
+                Egl.destroy();
+            } catch (Throwable t) {
+                failure = t;
+            }
+        }
+
+        /** Runs the work on this thread before a frame and waits for it. */
+        void runOnGl(Runnable work) throws InterruptedException {
+            CountDownLatch done = new CountDownLatch(1);
+            queue.add(() -> {
+                try {
+                    work.run();
+                } finally {
+                    done.countDown();
+                }
+            });
+            awaitLatch(done);
+        }
+
+        /** Waits until `count` more frames are drawn. */
+        void awaitFrames(int count) throws InterruptedException {
+            int target = frames.get() + count;
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
+            while (frames.get() < target) {
+                if (failure != null || !isAlive()) throw new IllegalStateException("render thread ended", failure);
+                if (System.nanoTime() > deadline) throw new IllegalStateException("frames stopped");
+                Thread.sleep(1);
+            }
+        }
+
+        void finish() throws InterruptedException {
+            running = false;
+            join(20000);
+        }
+
+        private void awaitLatch(CountDownLatch latch) throws InterruptedException {
+            while (!latch.await(10, TimeUnit.MILLISECONDS)) {
+                if (failure != null || !isAlive()) throw new IllegalStateException("render thread ended", failure);
+            }
+        }
+    }
+
+    private static final List<String> failures = new ArrayList<>();
+    private static int checks;
+
+    static void check(boolean ok, String what) {
+        ++checks;
+        if (!ok) failures.add(what);
+    }
+
+    static <T> void checkEqual(T expected, T actual, String what) {
+        check(expected.equals(actual), what + ": expected " + expected + ", got " + actual);
+    }
+
+    public static void main(String[] args) throws Exception {
+        if (args.length != 5) {
+            System.err.println("usage: JavaHostTest LIBRARY EGL_HELPER ASSETS DATA full|smoke");
+            System.exit(2);
+        }
+        boolean full = args[4].equals("full");
+        Path data = Path.of(args[3]);
+        deleteTree(data);
+        Files.createDirectories(data);
+
+        System.load(Path.of(args[1]).toAbsolutePath().toString());
+        System.load(Path.of(args[0]).toAbsolutePath().toString());
+
+        RenderThread gl = new RenderThread(args[2], data.toString());
+        gl.start();
+        gl.awaitFrames(5);
+        int[] pixel = new int[1];
+        gl.runOnGl(() -> pixel[0] = Egl.pixel(WIDTH / 2, HEIGHT / 2));
+        if (full) checkColour(pixel[0], "the card in the middle of the first frames");
+
+        // A drag on the card; three moves within one frame reach the game as one.
+        gl.runOnGl(() -> PlumvaleRenderer.nativeTouchesBegin(0, 512, 384));
+        gl.awaitFrames(1);
+        gl.runOnGl(() -> {
+            PlumvaleRenderer.nativeTouchesMove(0, 520, 380);
+            PlumvaleRenderer.nativeTouchesMove(0, 530, 370);
+            PlumvaleRenderer.nativeTouchesMove(0, 540, 360);
+        });
+        gl.awaitFrames(1);
+        gl.runOnGl(() -> PlumvaleRenderer.nativeTouchesEnd(0, 540, 360));
+        gl.awaitFrames(2);
+
+        // A touch cancelled, sent from this thread rather than the GL thread.
+        PlumvaleRenderer.nativeTouchesBegin(1, 100, 700);
+        PlumvaleRenderer.nativeTouchesCancel(1, 100, 700);
+        gl.awaitFrames(2);
+
+        boolean[] keys = new boolean[2];
+        gl.runOnGl(() -> {
+            keys[0] = PlumvaleRenderer.nativeKeyDown(BACK);
+            keys[1] = PlumvaleRenderer.nativeKeyDown(VOLUME_UP);
+        });
+        check(keys[0], "the back key is taken");
+        check(!keys[1], "other keys are left to the host");
+        gl.awaitFrames(2);
+
+        // The host's callbacks, from this thread while the GL thread draws.
+        AndroidJNI.ScaleMyView("89");
+        AndroidJNI.ScaleMyView("-91 \u00e9\ud83d\ude00");
+        AndroidJNI.isAdColonyAdAvailable();
+        AndroidJNI.AdColonyVideoShown();
+        AndroidJNI.saveShareCallback();
+        gl.awaitFrames(3);
+
+        // Paused on the GL thread, resumed from this one: the game must still wake.
+        gl.runOnGl(PlumvaleRenderer::nativeOnPause);
+        gl.awaitFrames(3);
+        PlumvaleRenderer.nativeOnResume();
+        gl.awaitFrames(3);
+
+        // The GL context is lost and made anew; the game comes back without a second launch.
+        gl.runOnGl(() -> {
+            Egl.destroy();
+            if (!Egl.create(WIDTH, HEIGHT)) throw new IllegalStateException("no second EGL context");
+            PlumvaleRenderer.nativeInit(WIDTH, HEIGHT);
+        });
+        gl.awaitFrames(5);
+        gl.runOnGl(() -> pixel[0] = Egl.pixel(WIDTH / 2, HEIGHT / 2));
+        if (full) checkColour(pixel[0], "the card after the context was made anew");
+        gl.finish();
+        if (gl.failure != null) throw new IllegalStateException("render thread failed", gl.failure);
+
+        if (full) {
+            checkFull(data);
+        } else {
+            // The game tells the host the language of this French device at start-up.
+            List<HostLog.Call> calls = HostLog.calls();
+            check(calls.stream().anyMatch(c -> c.method().equals("call_multilang") && "2".equals(c.argument())),
+                    "the game was told the device language: " + calls);
+            for (HostLog.Call call : calls) checkEqual(RENDER_THREAD, call.thread(), call.method());
+        }
+
+        for (String f : failures) System.out.println("FAILED: " + f);
+        System.out.println((checks - failures.size()) + " passed, " + failures.size() + " failed");
+        System.exit(failures.isEmpty() ? 0 : 1);
+    }
+
+    /** The test application draws a card of #3FA9F5 in the middle of the screen. */
+    static void checkColour(int rgba, String what) {
+        int r = rgba >>> 24, g = (rgba >>> 16) & 0xFF, b = (rgba >>> 8) & 0xFF;
+        boolean near = Math.abs(r - 0x3F) <= 2 && Math.abs(g - 0xA9) <= 2 && Math.abs(b - 0xF5) <= 2;
+        check(near, what + ": got " + Integer.toHexString(rgba));
+    }
+
+    static void checkFull(Path data) throws Exception {
+        String gallery = data.resolve("Фото \ud83d\ude00.png").toString();
+        String store = "market://search?q=pub:QuorvelWorks";
+        // Every call the game can make, in the order the test application makes them on a
+        // touch of its card: "multitouchoff" is missing from this host and the video ad throws.
+        List<String> everyCall = List.of("showMore", "hideMore", "mainScreenTrue", "mainScreenFalse",
+                "showInterstitialAd", "call_multilang(13)", "SaveImageAndroidJNI(Image_Save.png)",
+                "SaveImageToGallery(" + gallery + ")", "getAd", "adshow", "getAd", "adhide", "showAdColonyVideoAd",
+                "multitouchon", "getInstance", "openURL(" + store + ")");
+        List<String> expected = new ArrayList<>();
+        expected.add("call_multilang(2)"); // launch, on a French device
+        for (int i = 0; i < 3; ++i) expected.addAll(everyCall);
+        expected.add("openURL(" + store + ")"); // from a thread of the library's own
+        expected.add("getInstance"); // the back key
+
+        List<HostLog.Call> calls = HostLog.calls();
+        List<String> got = new ArrayList<>();
+        for (HostLog.Call call : calls) got.add(call.method() + (call.argument() == null ? "" : "(" + call.argument() + ")"));
+        checkEqual(String.join("\n", expected), String.join("\n", got), "host calls");
+        for (int i = 0; i < calls.size(); ++i) {
+            boolean fromWorker = i == calls.size() - 2;
+            HostLog.Call call = calls.get(i);
+            check(fromWorker != call.thread().equals(RENDER_THREAD), "thread of " + call);
+        }
+
+        List<String> log = Files.readAllLines(data.resolve("test-application.log"), StandardCharsets.UTF_8);
+        List<String> expectedLog = List.of("launch", "touch began 512 384", "touch moved 540 408",
+                "touch ended 540 408", "touch began 100 68", "touch cancelled 100 68", "back", "banner 89",
+                "banner -91 \u00e9\ud83d\ude00", "video ad available", "video ad shown", "share done", "background",
+                "foreground");
+        List<String> expectedWithThread = new ArrayList<>();
+        for (String line : expectedLog) expectedWithThread.add(line + " on the frame thread");
+        checkEqual(String.join("\n", expectedWithThread), String.join("\n", log), "what the game received");
+    }
+
+    static void deleteTree(Path folder) throws Exception {
+        if (!Files.exists(folder)) return;
+        try (var paths = Files.walk(folder)) {
+            for (Path p : paths.sorted(java.util.Comparator.reverseOrder()).toList()) Files.delete(p);
+        }
+    }
+}

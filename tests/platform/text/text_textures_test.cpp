@@ -1,0 +1,50 @@
+#include "../render/gl_fixture.h"
+#include "platform/text/text_textures.h"
+#include "text_test_fonts.h"
+
+namespace pv::text {
+namespace {
+
+class TextTexturesTest : public render::testing::GlTest {
+protected:
+    TextStyle digit() {
+        TextStyle s;
+        s.font = "digital-7-regular.ttf";
+        s.size = 50;
+        s.color = {0, 0, 0, 255};
+        return s;
+    }
+    FontRegistry fonts{testing::systemFonts()};
+};
+
+TEST_F(TextTexturesTest, SameTextAndStyleShareOneTexture) {
+    TextTextures cache(fonts, *textures, 4);
+    TextTexture a = cache.get("7", digit(), 1), b = cache.get("7", digit(), 1);
+    ASSERT_TRUE(a.texture);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_NE(cache.get("8", digit(), 1).texture, a.texture);
+    TextStyle red = digit();
+    red.color = {255, 0, 0, 255};
+    EXPECT_NE(cache.get("7", red, 1).texture, a.texture);
+    EXPECT_NE(cache.get("7", digit(), 2).texture, a.texture);
+    // Only the most recent few are kept once no label holds them.
+    for (const char* d : {"0", "1", "2", "3", "4"}) cache.get(d, digit(), 1);
+    EXPECT_EQ(cache.keptCount(), 4u);
+    EXPECT_EQ(cache.get("", digit(), 1).texture, nullptr);
+}
+
+TEST_F(TextTexturesTest, TextComesBackAfterALostContext) {
+    TextTextures cache(fonts, *textures);
+    TextTexture t = cache.get("12", digit(), 1);
+    ASSERT_TRUE(t.texture);
+    const int w = t.texture->width(), h = t.texture->height();
+    const Rect content = t.texture->contentRect();
+    ASSERT_TRUE(context->recreate());
+    textures->reloadAll();
+    EXPECT_EQ(t.texture->width(), w);
+    EXPECT_EQ(t.texture->height(), h);
+    EXPECT_EQ(t.texture->contentRect(), content); // drawn again, not left clear
+}
+
+} // namespace
+} // namespace pv::text
