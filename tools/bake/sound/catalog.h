@@ -2,6 +2,7 @@
 // Everything that art/sound/ says to bake: the voice lines, the effect recipes and the tunes,
 // each named by the asset file the game plays.
 
+#include "job.h"
 #include "pcm.h"
 
 #include <filesystem>
@@ -50,8 +51,9 @@ struct Effect {
 
 enum class SoundKind { Voice, Effect, Music };
 
-/// A sound to bake. `stamp` holds every input that shapes it, so that an unchanged stamp means
-/// an unchanged file; `origin` is the table and line (or score) it comes from.
+/// A sound to bake. `stamp` holds every input that shapes it (its rows, its speaker, the score),
+/// so that an unchanged stamp means an unchanged file; `origin` is the table and line (or the
+/// score) it comes from.
 struct SoundSource {
     std::string file;
     SoundKind kind = SoundKind::Voice;
@@ -61,9 +63,19 @@ struct SoundSource {
     std::string origin;
 };
 
-/// The sound sources of one art folder, read and checked. Loading fails, naming the file and
-/// line, on a row that does not parse, an unknown speaker, a file named twice or a name that
-/// would leave the asset folder.
+/// A fault of a sound source, with the file it is in.
+class SourceError : public Error {
+public:
+    SourceError(std::filesystem::path file, const std::string& message) : Error(message), file_(std::move(file)) {}
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+/// The sound sources of one art folder, read and checked. Loading throws SourceError, naming
+/// the file and line, on a row that does not parse, an unknown speaker, a file named twice or a
+/// name that would leave the asset folder.
 class SoundCatalog {
 public:
     static SoundCatalog load(const std::filesystem::path& soundDir);
@@ -72,10 +84,10 @@ public:
     const std::vector<VoiceLine>& voices() const { return voices_; }
     const Speaker& speaker(const std::string& name) const { return speakers_.at(name); }
 
-    /// Bakes one source into `outDir` (under its own file name), using `workDir` as scratch.
-    /// The finished MP3 replaces any old one at once, so a reader never sees half a file.
-    void bake(const SoundSource& source, const std::filesystem::path& outDir,
-              const std::filesystem::path& workDir) const;
+    /// Bakes one source into the job's first output, using the job's scratch folder. Throws
+    /// Error, naming the source's table and line, when a program fails or a line cannot be
+    /// made to fit its limit.
+    void bake(const SoundSource& source, JobContext& context) const;
 
 private:
     void add(SoundSource source);
@@ -89,18 +101,9 @@ private:
 };
 
 /// Speaks `words` in a speaker's voice, with `extra` sox effects after the speaker's own; the
-/// rate is multiplied by `rateFactor`. Leading and trailing silence is trimmed.
+/// rate is multiplied by `rateFactor`. Leading and trailing silence is trimmed. `tag` keeps the
+/// scratch files of several voices in one job apart.
 Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<std::string>& extra, double rateFactor,
-          const std::filesystem::path& workDir);
-
-/// Where the bake keeps its scratch files and the stamps of what it baked.
-struct BakeFolders {
-    std::filesystem::path out;
-    std::filesystem::path work;
-};
-
-/// Bakes every source whose output is missing or whose stamp changed, on `jobs` threads.
-/// Returns the number baked; throws SoundError listing every source that failed.
-int bakeChanged(const SoundCatalog& catalog, const BakeFolders& folders, int jobs, bool verbose);
+          JobContext& context, const std::string& tag);
 
 } // namespace pv::bake::sound

@@ -1,12 +1,11 @@
 #include "check.h"
 
-#include "process.h"
-
-#include <mpg123.h>
+#include "files.h"
+#include "platform/audio/mp3.h"
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
+#include <optional>
 #include <sstream>
 
 namespace pv::bake::sound {
@@ -47,39 +46,21 @@ double rmsDb(const Pcm& pcm) {
 } // namespace
 
 Pcm decodeMp3(const std::filesystem::path& path) {
-    static const int initialised = mpg123_init();
-    (void)initialised;
-    int error = 0;
-    std::unique_ptr<mpg123_handle, void (*)(mpg123_handle*)> handle(mpg123_new(nullptr, &error), mpg123_delete);
-    if (!handle) throw SoundError(path.string() + ": the decoder cannot start");
-    mpg123_param(handle.get(), MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
-    mpg123_format_none(handle.get());
-    for (long rate : {22050L, 44100L, 48000L, 32000L, 24000L, 16000L, 11025L})
-        mpg123_format(handle.get(), rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_open(handle.get(), path.c_str()) != MPG123_OK)
-        throw SoundError(path.string() + ": cannot be opened as MP3");
-    long rate = 0;
-    int channels = 0, encoding = 0;
-    if (mpg123_getformat(handle.get(), &rate, &channels, &encoding) != MPG123_OK || channels < 1)
-        throw SoundError(path.string() + ": holds no MP3 frames");
+    std::optional<std::string> bytes = readText(path);
+    if (!bytes) throw Error(path.string() + ": is missing");
+    std::string why;
+    std::optional<audio::Pcm> decoded = audio::decodeMp3(*bytes, audio::DecodeDepth::Whole, &why);
+    if (!decoded || decoded->channels < 1) throw Error(path.string() + ": does not decode: " + why);
     Pcm pcm;
-    pcm.rate = static_cast<int>(rate);
-    std::vector<float> buffer(8192);
-    for (;;) {
-        size_t done = 0;
-        int rc = mpg123_read(handle.get(), reinterpret_cast<unsigned char*>(buffer.data()),
-                             buffer.size() * sizeof(float), &done);
-        size_t values = done / sizeof(float);
-        for (size_t i = 0; i + static_cast<size_t>(channels) <= values; i += static_cast<size_t>(channels)) {
-            float sum = 0;
-            for (int c = 0; c < channels; ++c) sum += buffer[i + static_cast<size_t>(c)];
-            pcm.samples.push_back(sum / static_cast<float>(channels));
-        }
-        if (rc == MPG123_DONE) break;
-        if (rc == MPG123_NEW_FORMAT) continue;
-        if (rc != MPG123_OK) throw SoundError(path.string() + ": does not decode: " + mpg123_strerror(handle.get()));
+    pcm.rate = decoded->rate;
+    auto channels = static_cast<size_t>(decoded->channels);
+    pcm.samples.reserve(decoded->samples.size() / channels);
+    for (size_t i = 0; i + channels <= decoded->samples.size(); i += channels) {
+        float sum = 0;
+        for (size_t c = 0; c < channels; ++c) sum += decoded->samples[i + c] / 32768.0f;
+        pcm.samples.push_back(sum / static_cast<float>(channels));
     }
-    if (pcm.samples.empty()) throw SoundError(path.string() + ": decodes to nothing");
+    if (pcm.samples.empty()) throw Error(path.string() + ": decodes to nothing");
     return pcm;
 }
 
@@ -91,7 +72,7 @@ std::vector<std::string> checkSound(const SoundSource& source, const std::filesy
     Pcm pcm;
     try {
         pcm = decodeMp3(assets / source.file);
-    } catch (const SoundError& e) {
+    } catch (const Error& e) {
         fault(std::string("is not a baked MP3: ") + e.what());
         return faults;
     }

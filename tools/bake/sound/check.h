@@ -10,8 +10,8 @@
 
 namespace pv::bake::sound {
 
-/// Decodes an MP3 the way the game's mixer does (libmpg123, gapless), into mono. Throws
-/// SoundError when the file is missing or is not an MP3 that decodes.
+/// Decodes an MP3 with the game's own decoder, into mono. Throws Error when the file is missing
+/// or is not an MP3 that decodes.
 Pcm decodeMp3(const std::filesystem::path& path);
 
 /// The faults of one baked sound, each a sentence naming the file; empty when it is good.

@@ -4,6 +4,7 @@
 
 #include "catalog.h"
 #include "check.h"
+#include "job.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #include "pcm.h"
 
-#include "process.h"
-#include "table.h"
+#include "files.h"
+#include "job.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
+#include <optional>
 
 namespace pv::bake::sound {
 namespace {
@@ -35,9 +36,10 @@ double toDb(double amplitude) {
 } // namespace
 
 Pcm readWav(const std::filesystem::path& path) {
-    std::string text = readText(path);
-    std::vector<unsigned char> bytes(text.begin(), text.end());
-    auto fail = [&](const char* why) { return SoundError(path.string() + ": " + why); };
+    std::optional<std::string> text = readText(path);
+    if (!text) throw Error(path.string() + ": cannot be read");
+    std::vector<unsigned char> bytes(text->begin(), text->end());
+    auto fail = [&](const char* why) { return Error(path.string() + ": " + why); };
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         throw fail("not a WAVE file");
     int format = 0, channels = 0, bits = 0;
@@ -91,7 +93,7 @@ Pcm readWav(const std::filesystem::path& path) {
 
 void writeWav(const std::filesystem::path& path, const Pcm& pcm) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) throw SoundError("cannot write " + path.string());
+    if (!out) throw Error("cannot write " + path.string());
     uint32_t dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
     out.write("RIFF", 4);
     put32(out, 36 + dataBytes);
@@ -109,7 +111,7 @@ void writeWav(const std::filesystem::path& path, const Pcm& pcm) {
         long v = std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f);
         put16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
-    if (!out) throw SoundError("cannot write " + path.string());
+    if (!out) throw Error("cannot write " + path.string());
 }
 
 double peakDb(const Pcm& pcm) {
@@ -157,7 +159,7 @@ void mixInto(Pcm& dst, const Pcm& src, std::size_t offset, float gain) {
 }
 
 void foldTail(Pcm& pcm, std::size_t length) {
-    if (length == 0) throw SoundError("a loop cannot be empty");
+    if (length == 0) throw Error("a loop cannot be empty");
     pcm.samples.resize(std::max(pcm.samples.size(), length), 0.0f);
     for (size_t i = length; i < pcm.samples.size(); ++i) pcm.samples[i % length] += pcm.samples[i];
     pcm.samples.resize(length);

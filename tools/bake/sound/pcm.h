@@ -16,7 +16,7 @@ struct Pcm {
 };
 
 /// Reads a RIFF WAVE file of 16-bit, 24-bit or 32-bit integer or 32-bit float samples; channels are
-/// averaged into one. Throws SoundError on anything else.
+/// averaged into one. Throws Error on anything else.
 Pcm readWav(const std::filesystem::path& path);
 
 /// Writes 16-bit mono WAVE, rounding and clamping each sample.

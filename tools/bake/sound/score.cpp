@@ -1,7 +1,7 @@
 #include "score.h"
 
-#include "process.h"
-#include "table.h"
+#include "files.h"
+#include "text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,7 +117,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& message) const {
-        throw SoundError(origin_ + ":" + std::to_string(line_) + ": " + message);
+        throw Error(origin_ + ":" + std::to_string(line_) + ": " + message);
     }
 
     double value(const std::string& text) const {
@@ -126,7 +126,7 @@ private:
                 return number(text.substr(0, slash), "a length") / number(text.substr(slash + 1), "a length");
             }
             return number(text, "a value");
-        } catch (const SoundError& e) {
+        } catch (const Error& e) {
             fail(e.what());
         }
     }
@@ -418,7 +418,11 @@ int keyOf(std::string_view name) {
 
 Score parseScore(std::string_view text, const std::string& origin) { return Parser(text, origin).parse(); }
 
-Score readScore(const std::filesystem::path& path) { return parseScore(readText(path), path.string()); }
+Score readScore(const std::filesystem::path& path) {
+    std::optional<std::string> text = readText(path);
+    if (!text) throw Error(path.string() + ": cannot be read");
+    return parseScore(*text, path.string());
+}
 
 std::vector<std::uint8_t> toMidi(const Score& score, double tailSeconds) {
     struct Event {

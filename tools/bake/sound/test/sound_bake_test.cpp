@@ -2,8 +2,8 @@
 // tables, making MIDI, levelling and looping buffers, and refusing a bad catalog.
 
 #include "catalog.h"
+#include "job.h"
 #include "pcm.h"
-#include "process.h"
 #include "score.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <fstream>
 
 using namespace pv::bake::sound;
+using pv::bake::Error;
 namespace fs = std::filesystem;
 
 namespace {
@@ -39,7 +40,7 @@ std::string withLine(const std::string& text, const std::string& from, const std
 std::string errorOf(const std::string& text) {
     try {
         parseScore(text, "tune.score");
-    } catch (const SoundError& e) {
+    } catch (const Error& e) {
         return e.what();
     }
     return "";
@@ -157,33 +158,36 @@ protected:
                ("sound_catalog_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir_);
-        write("speakers.tsv", "speaker\tengine\tvoice\trate\teffects\nguide\tfestival\tv\t1.0\tpitch 40\n");
-        write("voices.tsv", "file\twords\tspeaker\tlimit\teffects\nHELLO .mp3\tHello!\tguide\t1.5\t-\n");
-        write("effects.tsv", "file\tlevel\tat\tgain\trecipe\nclick.mp3\t-30\t0\t0\tsynth 0.05 sine 900\n");
+        write("speakers.table", kSpeakers + "| guide | festival | v | 1.0 | pitch 40 |\n");
+        write("voices.table", kVoices + "| HELLO .mp3 | Hello! | guide | 1.5 | - |\n");
+        write("effects.table", kEffects + "| click.mp3 | -30 | 0 | 0 | synth 0.05 sine 900 |\n");
     }
     void TearDown() override { fs::remove_all(dir_); }
     void write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name) << text; }
     std::string loadError() {
         try {
             SoundCatalog::load(dir_);
-        } catch (const SoundError& e) {
-            return e.what();
+        } catch (const SourceError& e) {
+            return e.file().filename().string() + ": " + e.what();
         }
         return "";
     }
+    const std::string kSpeakers = "| speaker | engine | voice | rate | effects |\n";
+    const std::string kVoices = "| file | words | speaker | limit | effects |\n";
+    const std::string kEffects = "| file | level | at | gain | recipe |\n";
     fs::path dir_;
 };
 
 TEST_F(CatalogFolder, ListsEverySourceWithItsLimitAndStamp) {
-    write("effects.tsv",
-          "file\tlevel\tat\tgain\trecipe\nhum.mp3\t-30\t0\t0\tsynth 1 sine 90\nhum.mp3\t\"\t-\t-\tloop 1.0\n");
+    write("effects.table",
+          kEffects + "| hum.mp3 | -30 | 0 | 0 | synth 1 sine 90 |\n| hum.mp3 | \" | - | - | loop 1.0 |\n");
     SoundCatalog catalog = SoundCatalog::load(dir_);
     ASSERT_EQ(catalog.sources().size(), 2u);
     const SoundSource& voice = catalog.sources()[0];
     EXPECT_EQ(voice.file, "HELLO .mp3");
     EXPECT_EQ(voice.kind, SoundKind::Voice);
     EXPECT_EQ(voice.limit, 1.5);
-    EXPECT_EQ(voice.origin, "voices.tsv:2");
+    EXPECT_EQ(voice.origin, "voices.table line 2");
     EXPECT_NE(voice.stamp.find("pitch 40"), std::string::npos); // the speaker's row is part of the stamp
     EXPECT_TRUE(catalog.sources()[1].loops);
 }
@@ -192,18 +196,17 @@ TEST_F(CatalogFolder, RefusesWhatWouldBakeWrong) {
     struct Case {
         std::string table, text, says;
     } cases[] = {
-        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\nA.mp3\tHi\tnobody\t-\t-\n",
-         "voices.tsv:2: unknown speaker \"nobody\""},
-        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\nclick.mp3\tHi\tguide\t-\t-\n",
-         "\"click.mp3\" is named twice"},
-        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\n../up.mp3\tHi\tguide\t-\t-\n",
-         "not a file name inside the asset folder"},
-        {"voices.tsv", "file\twords\tspeaker\tlimit\teffects\nA.mp3\tHi\tguide\tsoon\t-\n",
-         "voices.tsv:2: limit \"soon\" is not a number"},
-        {"effects.tsv", "file\tlevel\tat\tgain\trecipe\nA.mp3\t-30\t0\t0\tboom 1\n",
-         "effects.tsv:2: unknown recipe \"boom\""},
-        {"effects.tsv", "file\tlevel\tat\tgain\trecipe\nA.mp3\t-30\t-\t-\tloop\n", "loop takes one number"},
-        {"speakers.tsv", "speaker\tengine\tvoice\trate\n", "has no column \"effects\""},
+        {"voices.table", kVoices + "| A.mp3 | Hi | nobody | - | - |\n",
+         "voices.table: line 2: unknown speaker \"nobody\""},
+        {"voices.table", kVoices + "| click.mp3 | Hi | guide | - | - |\n",
+         "effects.table: \"click.mp3\" is named twice"},
+        {"voices.table", kVoices + "| ../up.mp3 | Hi | guide | - | - |\n", "not a file name inside the asset folder"},
+        {"voices.table", kVoices + "| A.mp3 | Hi | guide | soon | - |\n",
+         "voices.table: line 2: limit \"soon\" is not a number"},
+        {"effects.table", kEffects + "| A.mp3 | -30 | 0 | 0 | boom 1 |\n",
+         "effects.table: line 2: unknown recipe \"boom\""},
+        {"effects.table", kEffects + "| A.mp3 | -30 | - | - | loop |\n", "loop takes one number"},
+        {"speakers.table", "| speaker | engine | voice | rate |\n", "speakers.table: no column \"effects\""},
     };
     for (const Case& c : cases) {
         SetUp();
