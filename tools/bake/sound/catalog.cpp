@@ -141,7 +141,7 @@ void bakeVoice(const VoiceLine& line, const Speaker& who, JobContext& context) {
         pcm = speak(who, line.words, line.effects, factor, context, "line");
     }
     levelTo(pcm, kVoiceLevel, kVoiceCeiling);
-    softenEnds(pcm, 0.004, 0.03);
+    softenEnds(pcm, 0.01, 0.03);
     encode(pcm, context, true);
 }
 
@@ -170,36 +170,83 @@ Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<st
         context.run({"flite", "-voice", speaker.voice, "--setf", "duration_stretch=" + formatted(1.0 / rate), "-f",
                      text.string(), "-o", raw.string()});
     }
+    // The speaker's and the line's sox effects; "lilt CENTS" is ours and is applied afterwards.
+    std::vector<std::string> effects = speaker.effects;
+    effects.insert(effects.end(), extra.begin(), extra.end());
+    double lilt = 0;
+    if (auto it = std::find(effects.begin(), effects.end(), "lilt"); it != effects.end()) {
+        if (it + 1 == effects.end()) throw Error("lilt takes a number of cents");
+        lilt = number(*(it + 1), "lilt");
+        effects.erase(it, it + 2);
+    }
     // Mono at 44.1 kHz; rumble off; the speaker's character; trimmed ends; a little warmth and a
     // gentle compressor so that every line sits at one loudness.
     std::vector<std::string> argv = {"sox", "-V1", raw.string(),    "-b",       "16", "-r", "44100",
                                      "-c",  "1",   shaped.string(), "highpass", "70"};
-    argv.insert(argv.end(), speaker.effects.begin(), speaker.effects.end());
-    argv.insert(argv.end(), extra.begin(), extra.end());
-    argv.insert(argv.end(), {"silence",
-                             "1",
-                             "0.015",
-                             "-40d",
-                             "reverse",
-                             "silence",
-                             "1",
-                             "0.015",
-                             "-40d",
-                             "reverse",
-                             "bass",
-                             "+2",
-                             "180",
-                             "treble",
-                             "-1.5",
-                             "7000",
-                             "compand",
-                             "0.01,0.15",
-                             "6:-60,-60,-30,-22,-12,-12,0,-8",
-                             "-2",
-                             "-60",
-                             "0.01"});
+    argv.insert(argv.end(), effects.begin(), effects.end());
+    for (const std::string& word : sound::words("silence 1 0.015 -40d reverse silence 1 0.015 -40d reverse "
+                                                "bass +2 180 treble -1.5 7000 "
+                                                "compand 0.01,0.15 6:-60,-60,-30,-22,-12,-12,0,-8 -2 -60 0.01"))
+        argv.push_back(word);
     context.run(argv);
-    return readWav(shaped);
+    Pcm pcm = readWav(shaped);
+    if (lilt == 0) return pcm;
+    std::vector<std::string> bends = lilting(pcm, lilt);
+    if (bends.empty()) return pcm;
+    fs::path lilted = context.scratch() / (tag + "-lilted.wav");
+    // Headroom first: bending overshoots.
+    std::vector<std::string> bend = {"sox", "-V1", shaped.string(), "-b", "16", lilted.string(), "gain", "-8", "bend"};
+    bend.insert(bend.end(), bends.begin(), bends.end());
+    context.run(bend);
+    Pcm bent = readWav(lilted);
+    trimQuiet(bent, -46); // the bend delays the sound a little
+    return bent;
+}
+
+std::vector<std::string> lilting(const Pcm& pcm, double cents) {
+    // Syllables are the runs of 10 ms frames within 16 dB of the loudest frame.
+    size_t frame = static_cast<size_t>(pcm.rate / 100);
+    std::vector<double> energy;
+    for (size_t start = 0; start + frame <= pcm.samples.size(); start += frame) {
+        double sum = 0;
+        for (size_t i = start; i < start + frame; ++i) sum += double(pcm.samples[i]) * pcm.samples[i];
+        energy.push_back(sum / static_cast<double>(frame));
+    }
+    if (energy.empty()) return {};
+    double floor = *std::max_element(energy.begin(), energy.end()) * 0.025;
+    std::vector<std::pair<size_t, size_t>> syllables; // first and one-past-last frame
+    for (size_t i = 0; i < energy.size();) {
+        if (energy[i] < floor) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < energy.size() && energy[end] >= floor) ++end;
+        if (!syllables.empty() && i - syllables.back().second < 3) {
+            syllables.back().second = end; // a dip shorter than 30 ms is inside one syllable
+        } else if (end - i >= 4) {
+            syllables.emplace_back(i, end);
+        }
+        i = end;
+    }
+    // Each syllable rises quickly and falls back a little lower than it started, so that a run
+    // of syllables sings up and down and drifts down as a laugh does.
+    std::vector<std::string> bends;
+    double cursor = 0;
+    double drift = 0;
+    for (auto [first, last] : syllables) {
+        double start = static_cast<double>(first) / 100;
+        double length = static_cast<double>(last - first) / 100;
+        double up = length * 0.3;
+        double down = length - up;
+        double fall = cents + std::min(cents * 0.25, 120.0);
+        if (drift - fall + cents < -cents * 1.5) fall = cents; // keep the drift within reach
+        bends.push_back(formatted(std::max(0.0, start - cursor)) + "," + formatted(cents) + "," + formatted(up));
+        bends.push_back("0," + formatted(-fall) + "," + formatted(down));
+        drift += cents - fall;
+        cursor = start + length;
+    }
+    return bends;
 }
 
 SoundCatalog SoundCatalog::load(const fs::path& soundDir) {

@@ -106,4 +106,8 @@ private:
 Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<std::string>& extra, double rateFactor,
           JobContext& context, const std::string& tag);
 
+/// The sox "bend" arguments that give each syllable of `pcm` a quick rise of `cents` and a fall
+/// a little below where it began: the sing-song of a laugh or a baby's babble.
+std::vector<std::string> lilting(const Pcm& pcm, double cents);
+
 } // namespace pv::bake::sound

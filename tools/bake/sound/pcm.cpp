@@ -153,6 +153,18 @@ double levelTo(Pcm& pcm, double targetDb, double ceilingDb) {
     return gainDb;
 }
 
+void trimQuiet(Pcm& pcm, double thresholdDb) {
+    float threshold = static_cast<float>(std::pow(10.0, thresholdDb / 20.0));
+    auto loud = [&](float s) { return std::fabs(s) >= threshold; };
+    auto first = std::find_if(pcm.samples.begin(), pcm.samples.end(), loud);
+    auto last = std::find_if(pcm.samples.rbegin(), pcm.samples.rend(), loud).base();
+    if (first >= last) {
+        pcm.samples.clear();
+        return;
+    }
+    pcm.samples = std::vector<float>(first, last);
+}
+
 void mixInto(Pcm& dst, const Pcm& src, std::size_t offset, float gain) {
     if (dst.samples.size() < offset + src.samples.size()) dst.samples.resize(offset + src.samples.size(), 0.0f);
     for (size_t i = 0; i < src.samples.size(); ++i) dst.samples[offset + i] += gain * src.samples[i];

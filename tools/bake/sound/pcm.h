@@ -33,6 +33,9 @@ double activeRmsDb(const Pcm& pcm);
 /// above `ceilingDb`. Returns the gain applied, in dB. A silent buffer is left alone.
 double levelTo(Pcm& pcm, double targetDb, double ceilingDb);
 
+/// Cuts what lies below `thresholdDb` (of full scale) at either end.
+void trimQuiet(Pcm& pcm, double thresholdDb);
+
 /// Adds `src` (same rate) into `dst` starting `offset` samples in, growing `dst` as needed.
 void mixInto(Pcm& dst, const Pcm& src, std::size_t offset, float gain = 1.0f);
 

@@ -215,3 +215,18 @@ TEST_F(CatalogFolder, RefusesWhatWouldBakeWrong) {
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " gave: " << error;
     }
 }
+
+TEST(Lilt, BendsEachSyllableUpAndBackDown) {
+    // Two 100 ms syllables with 100 ms between them, after 50 ms of quiet.
+    Pcm pcm;
+    pcm.rate = 1000;
+    pcm.samples.assign(350, 0.0f);
+    for (size_t i = 50; i < 150; ++i) pcm.samples[i] = i % 2 ? 0.5f : -0.5f;
+    for (size_t i = 250; i < 350; ++i) pcm.samples[i] = i % 2 ? 0.5f : -0.5f;
+    std::vector<std::string> bends = lilting(pcm, 200);
+    ASSERT_EQ(bends.size(), 4u);
+    EXPECT_EQ(bends[0], "0.05,200,0.03"); // rise over the first 30 % of the first syllable
+    EXPECT_EQ(bends[1], "0,-250,0.07");   // and fall a little below where it began
+    EXPECT_EQ(bends[2], "0.1,200,0.03");  // the second waits for its own start
+    EXPECT_TRUE(lilting(Pcm{}, 200).empty());
+}
