@@ -61,6 +61,27 @@ Pcm render(const Score& score, double tail, JobContext& context, const std::stri
     return readWav(wav);
 }
 
+/// Runs sox effects over a buffer.
+Pcm soxOver(const Pcm& pcm, const std::vector<std::string>& effects, JobContext& context, const std::string& tag) {
+    if (effects.empty()) return pcm;
+    fs::path in = context.scratch() / (tag + "-in.wav");
+    fs::path out = context.scratch() / (tag + "-out.wav");
+    writeWav(in, pcm);
+    std::vector<std::string> argv = {"sox", "-V1", in.string(), "-b", "16", out.string()};
+    argv.insert(argv.end(), effects.begin(), effects.end());
+    context.run(argv);
+    return readWav(out);
+}
+
+/// Fades the first and last few milliseconds so that no file starts or stops with a click.
+void softenEnds(Pcm& pcm, double inSeconds, double outSeconds) {
+    size_t in = std::min(pcm.samples.size(), static_cast<size_t>(inSeconds * pcm.rate));
+    size_t out = std::min(pcm.samples.size(), static_cast<size_t>(outSeconds * pcm.rate));
+    for (size_t i = 0; i < in; ++i) pcm.samples[i] *= static_cast<float>(i) / static_cast<float>(in);
+    for (size_t i = 0; i < out; ++i)
+        pcm.samples[pcm.samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+}
+
 /// notes PROGRAM STEP VELOCITY KEY...: a KEY may join keys with '+' to sound them together.
 Pcm renderNotes(const std::vector<std::string>& recipe, size_t end, JobContext& context, const std::string& tag) {
     if (end < 5) throw Error("\"notes\" needs a program, a step, a velocity and notes");
@@ -87,30 +108,11 @@ Pcm renderNotes(const std::vector<std::string>& recipe, size_t end, JobContext& 
     }
     score.bars = 1;
     score.beatsPerBar = static_cast<int>(std::ceil(at + 0.25));
+    // A chime rings for about a second after its last note, then fades; mellowed a little.
     Pcm pcm = render(score, 1.5, context, tag);
-    pcm.samples.resize(std::min(pcm.samples.size(), static_cast<size_t>((at + 1.8) * pcm.rate)));
-    return pcm;
-}
-
-/// Runs sox effects over a buffer.
-Pcm soxOver(const Pcm& pcm, const std::vector<std::string>& effects, JobContext& context, const std::string& tag) {
-    if (effects.empty()) return pcm;
-    fs::path in = context.scratch() / (tag + "-in.wav");
-    fs::path out = context.scratch() / (tag + "-out.wav");
-    writeWav(in, pcm);
-    std::vector<std::string> argv = {"sox", "-V1", in.string(), "-b", "16", out.string()};
-    argv.insert(argv.end(), effects.begin(), effects.end());
-    context.run(argv);
-    return readWav(out);
-}
-
-/// Fades the first and last few milliseconds so that no file starts or stops with a click.
-void softenEnds(Pcm& pcm, double inSeconds, double outSeconds) {
-    size_t in = std::min(pcm.samples.size(), static_cast<size_t>(inSeconds * pcm.rate));
-    size_t out = std::min(pcm.samples.size(), static_cast<size_t>(outSeconds * pcm.rate));
-    for (size_t i = 0; i < in; ++i) pcm.samples[i] *= static_cast<float>(i) / static_cast<float>(in);
-    for (size_t i = 0; i < out; ++i)
-        pcm.samples[pcm.samples.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(out);
+    pcm.samples.resize(std::min(pcm.samples.size(), static_cast<size_t>((at + 1.1) * pcm.rate)));
+    softenEnds(pcm, 0, 0.4);
+    return soxOver(pcm, {"lowpass", "9000"}, context, tag + "-mellow");
 }
 
 /// Mono MP3: speech at 22.05 kHz, effects and music at 44.1 kHz. LAME's header carries the
