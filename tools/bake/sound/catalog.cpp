@@ -186,7 +186,8 @@ Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<st
     std::vector<std::string> argv = {"sox", "-V1", raw.string(),    "-b",       "16", "-r", "44100",
                                      "-c",  "1",   shaped.string(), "highpass", "70"};
     argv.insert(argv.end(), effects.begin(), effects.end());
-    for (const std::string& word : sound::words("silence 1 0.015 -40d reverse silence 1 0.015 -40d reverse "
+    // Trimmed after normalising, so that soft consonants at either end ("k", "t") stay.
+    for (const std::string& word : sound::words("gain -n -3 silence 1 0.01 -50d reverse silence 1 0.01 -50d reverse "
                                                 "bass +2 180 treble -1.5 7000 "
                                                 "compand 0.01,0.15 6:-60,-60,-30,-22,-12,-12,0,-8 -2 -60 0.01"))
         argv.push_back(word);
