@@ -303,8 +303,12 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
             knownSpeaker(line.speaker);
             if (line.words == "-" || line.words.empty()) throw Error("a voice line needs words");
             if (row["limit"] != "-") line.limit = number(row["limit"], "limit");
-            catalog.add(SoundSource{line.file, SoundKind::Voice, line.limit, false,
-                                    rowText(voices, row) + "\n" + speakerRows[line.speaker], origin(voicesFile, row)});
+            catalog.add(SoundSource{line.file,
+                                    SoundKind::Voice,
+                                    line.limit,
+                                    {},
+                                    rowText(voices, row) + "\n" + speakerRows[line.speaker],
+                                    origin(voicesFile, row)});
             catalog.voices_.push_back(line);
         });
     }
@@ -352,7 +356,7 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
         if (effect.layers.empty())
             throw SourceError(effectsFile, effectOrigins[effect.file] + ": \"" + effect.file + "\" has no layer");
         try {
-            catalog.add(SoundSource{effect.file, SoundKind::Effect, effect.limit, effect.loop.has_value(),
+            catalog.add(SoundSource{effect.file, SoundKind::Effect, effect.limit, effect.loop,
                                     effectStamps[effect.file], effectOrigins[effect.file]});
         } catch (const Error& e) {
             throw SourceError(effectsFile, e.what());
@@ -369,8 +373,12 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
         try {
             Score score = readScore(path);
             std::optional<std::string> text = readText(path);
-            catalog.add(SoundSource{
-                score.file, SoundKind::Music, {}, true, text.value_or(""), "music/" + path.filename().string()});
+            catalog.add(SoundSource{score.file,
+                                    SoundKind::Music,
+                                    {},
+                                    score.seconds(),
+                                    text.value_or(""),
+                                    "music/" + path.filename().string()});
             catalog.scores_.push_back(path);
         } catch (const Error& e) {
             throw SourceError(path, e.what());

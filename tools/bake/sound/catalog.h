@@ -58,7 +58,7 @@ struct SoundSource {
     std::string file;
     SoundKind kind = SoundKind::Voice;
     std::optional<double> limit;
-    bool loops = false;
+    std::optional<double> loop; // seconds of one pass, for a sound that loops
     std::string stamp;
     std::string origin;
 };

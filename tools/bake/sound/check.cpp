@@ -84,8 +84,12 @@ std::vector<std::string> checkSound(const SoundSource& source, const std::filesy
         fault("lasts " + fixed(pcm.seconds()) + " s, longer than the " + fixed(*source.limit) + " s its scene allows");
     if (source.kind == SoundKind::Music && pcm.seconds() < kShortestTune)
         fault("lasts " + fixed(pcm.seconds()) + " s; a tune needs " + fixed(kShortestTune));
-    if (source.loops) {
-        // A loop has no silence at either end, and its tail is as loud as the head it runs into.
+    if (source.loop) {
+        // A loop decodes to exactly one pass (the codec's delay and padding are skipped), has no
+        // silence at either end, and its tail is as loud as the head it runs into.
+        if (std::fabs(pcm.seconds() - *source.loop) > 0.005)
+            fault("decodes to " + fixed(pcm.seconds()) + " s, not the " + fixed(*source.loop) +
+                  " s of its loop: it would gap");
         double head = rmsDb(slice(pcm, 0, 0.1));
         double tail = rmsDb(slice(pcm, pcm.seconds() - 0.1, 0.1));
         if (head < level - 20 || tail < level - 20)

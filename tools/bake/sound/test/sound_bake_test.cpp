@@ -189,7 +189,7 @@ TEST_F(CatalogFolder, ListsEverySourceWithItsLimitAndStamp) {
     EXPECT_EQ(voice.limit, 1.5);
     EXPECT_EQ(voice.origin, "voices.table line 2");
     EXPECT_NE(voice.stamp.find("pitch 40"), std::string::npos); // the speaker's row is part of the stamp
-    EXPECT_TRUE(catalog.sources()[1].loops);
+    EXPECT_EQ(catalog.sources()[1].loop, 1.0);
 }
 
 TEST_F(CatalogFolder, RefusesWhatWouldBakeWrong) {
