@@ -435,6 +435,7 @@ void SoundCatalog::bake(const SoundSource& source, JobContext& context) const {
             } else {
                 std::vector<std::string> said(r.begin() + 2, r.begin() + static_cast<long>(then));
                 part = speak(speakers_.at(r[1]), joined(said), after, 1.0, context, tag);
+                softenEnds(part, 0.005, 0.03);
             }
             if (part.rate != 44100) part = soxOver(part, {"rate", "44100"}, context, tag + "-rate");
             mixInto(mix, part, static_cast<size_t>(std::lround(layer.at * 44100)),
