@@ -10,7 +10,7 @@ namespace pv::bake::sound {
 namespace {
 
 // Raise when the way sounds are made changes, so that every sound is baked again.
-constexpr int kVersion = 4;
+constexpr int kVersion = 5;
 
 double weight(SoundKind kind) {
     switch (kind) {
