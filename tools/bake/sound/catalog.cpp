@@ -183,8 +183,8 @@ Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<st
     }
     // Mono at 44.1 kHz; rumble off; the speaker's character; trimmed ends; a little warmth and a
     // gentle compressor so that every line sits at one loudness.
-    std::vector<std::string> argv = {"sox", "-V1", "-R", raw.string(),    "-b",       "16", "-r", "44100",
-                                     "-c",  "1",   shaped.string(), "highpass", "70"};
+    std::vector<std::string> argv = {"sox",   "-V1", "-R", raw.string(),    "-b",       "16", "-r",
+                                     "44100", "-c",  "1",  shaped.string(), "highpass", "70"};
     argv.insert(argv.end(), effects.begin(), effects.end());
     // Trimmed after normalising, so that soft consonants at either end ("k", "t") stay.
     for (const std::string& word : sound::words("gain -n -3 silence 1 0.01 -50d reverse silence 1 0.01 -50d reverse "
@@ -198,7 +198,8 @@ Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<st
     if (bends.empty()) return pcm;
     fs::path lilted = context.scratch() / (tag + "-lilted.wav");
     // Headroom first: bending overshoots.
-    std::vector<std::string> bend = {"sox", "-V1", "-R", shaped.string(), "-b", "16", lilted.string(), "gain", "-8", "bend"};
+    std::vector<std::string> bend = {"sox",           "-V1",  "-R", shaped.string(), "-b", "16",
+                                     lilted.string(), "gain", "-8", "bend"};
     bend.insert(bend.end(), bends.begin(), bends.end());
     context.run(bend);
     Pcm bent = readWav(lilted);
@@ -425,7 +426,7 @@ void SoundCatalog::bake(const SoundSource& source, JobContext& context) const {
             Pcm part;
             if (r[0] == "synth") {
                 fs::path wav = context.scratch() / (tag + ".wav");
-                std::vector<std::string> argv = {"sox", "-V1", "-R", "-n", "-r", "44100",
+                std::vector<std::string> argv = {"sox", "-V1", "-R", "-n", "-r",        "44100",
                                                  "-c",  "1",   "-b", "16", wav.string()};
                 argv.insert(argv.end(), r.begin(), r.end());
                 context.run(argv);

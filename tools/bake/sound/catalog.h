@@ -36,7 +36,7 @@ struct VoiceLine {
 struct EffectLayer {
     double at = 0;
     double gainDb = 0;
-    std::vector<std::string> recipe; // "synth ...", "notes ...", "say SPEAKER words... [| effects]"
+    std::vector<std::string> recipe; // "synth ...", "notes ...", "say SPEAKER words... [then EFFECTS]"
 };
 
 /// The rows of one effect in the recipe table.
@@ -81,8 +81,6 @@ public:
     static SoundCatalog load(const std::filesystem::path& soundDir);
 
     const std::vector<SoundSource>& sources() const { return sources_; }
-    const std::vector<VoiceLine>& voices() const { return voices_; }
-    const Speaker& speaker(const std::string& name) const { return speakers_.at(name); }
 
     /// Bakes one source into the job's first output, using the job's scratch folder. Throws
     /// Error, naming the source's table and line, when a program fails or a line cannot be
