@@ -275,7 +275,7 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
         }
     };
     auto origin = [](const fs::path& file, const TableRow& row) {
-        return file.filename().string() + " line " + std::to_string(row.line);
+        return "sound/" + file.filename().string() + " line " + std::to_string(row.line);
     };
 
     const fs::path speakersFile = soundDir / "speakers.table";
@@ -379,7 +379,7 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
                                     {},
                                     score.seconds(),
                                     text.value_or(""),
-                                    "music/" + path.filename().string()});
+                                    "sound/music/" + path.filename().string()});
             catalog.scores_.push_back(path);
         } catch (const Error& e) {
             throw SourceError(path, e.what());

@@ -117,7 +117,7 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& message) const {
-        throw Error(origin_ + ":" + std::to_string(line_) + ": " + message);
+        throw Error((origin_.empty() ? "" : origin_ + ": ") + "line " + std::to_string(line_) + ": " + message);
     }
 
     double value(const std::string& text) const {
@@ -421,7 +421,7 @@ Score parseScore(std::string_view text, const std::string& origin) { return Pars
 Score readScore(const std::filesystem::path& path) {
     std::optional<std::string> text = readText(path);
     if (!text) throw Error(path.string() + ": cannot be read");
-    return parseScore(*text, path.string());
+    return parseScore(*text, "");
 }
 
 std::vector<std::uint8_t> toMidi(const Score& score, double tailSeconds) {

@@ -44,9 +44,10 @@ struct Score {
     double seconds() const { return bars * beatsPerBar * beatSeconds(); }
 };
 
-/// Parses a score. `origin` names it in errors, which say the line and what is wrong: an unknown
+/// Parses a score. `origin` (if any) names it in errors, which say the line and what is wrong: an unknown
 /// note, chord, instrument, style or section, or a bar that does not add up to the metre.
 Score parseScore(std::string_view text, const std::string& origin);
+/// Reads a score file; its errors say the line but leave naming the file to the caller.
 Score readScore(const std::filesystem::path& path);
 
 /// A format-0 MIDI file of the score at 480 ticks a beat, with a last silent event `tailSeconds`

@@ -77,12 +77,12 @@ TEST(Score, NamesTheLineOfEachMistake) {
     struct Case {
         std::string from, to, says;
     } cases[] = {
-        {"G5:2 |", "G5:1 |", "tune.score:11: bar 1 of lead holds 3 beats, not 4"},
-        {"E5:1", "H5:1", "tune.score:11: unknown note \"H5\""},
-        {"G7 .", "Gx7 .", "tune.score:10: unknown chord \"Gx7\""},
-        {"style bass walk", "style bass waltz", "tune.score:7: unknown style \"waltz\""},
-        {"form A A", "form A B", "tune.score:12: the form names unknown section \"B\""},
-        {"lead:   | C5:1", "flute:  | C5:1", "tune.score:11: unknown instrument \"flute\""},
+        {"G5:2 |", "G5:1 |", "tune.score: line 11: bar 1 of lead holds 3 beats, not 4"},
+        {"E5:1", "H5:1", "tune.score: line 11: unknown note \"H5\""},
+        {"G7 .", "Gx7 .", "tune.score: line 10: unknown chord \"Gx7\""},
+        {"style bass walk", "style bass waltz", "tune.score: line 7: unknown style \"waltz\""},
+        {"form A A", "form A B", "tune.score: line 12: the form names unknown section \"B\""},
+        {"lead:   | C5:1", "flute:  | C5:1", "tune.score: line 11: unknown instrument \"flute\""},
         {"chords: | C | F . G7 . |", "chords: | C | F . G7 . | C |", "has 2 bars and the chords 3"},
     };
     for (const Case& c : cases) {
@@ -187,7 +187,7 @@ TEST_F(CatalogFolder, ListsEverySourceWithItsLimitAndStamp) {
     EXPECT_EQ(voice.file, "HELLO .mp3");
     EXPECT_EQ(voice.kind, SoundKind::Voice);
     EXPECT_EQ(voice.limit, 1.5);
-    EXPECT_EQ(voice.origin, "voices.table line 2");
+    EXPECT_EQ(voice.origin, "sound/voices.table line 2");
     EXPECT_NE(voice.stamp.find("pitch 40"), std::string::npos); // the speaker's row is part of the stamp
     EXPECT_EQ(catalog.sources()[1].loop, 1.0);
 }
