@@ -12,8 +12,8 @@
 
 namespace pv::audio {
 
-Audio::Audio(std::unique_ptr<Output> output, size_t cacheBytes)
-    : output_(std::move(output)), cacheBudget_(cacheBytes), worker_([this] { work(); }) {}
+Audio::Audio(std::unique_ptr<Output> output, Poster poster, size_t cacheBytes)
+    : output_(std::move(output)), poster_(std::move(poster)), cacheBudget_(cacheBytes), worker_([this] { work(); }) {}
 
 Audio::~Audio() {
     {
@@ -92,19 +92,22 @@ void Audio::stopEffect(SoundId id) {
 
 void Audio::pauseAllEffects() {
     std::lock_guard lock(mutex_);
-    effectsPaused_ = true;
     for (Waiting& w : waiting_) w.paused = true;
     output_->pauseAll();
 }
 
 void Audio::resumeAllEffects() {
     std::lock_guard lock(mutex_);
-    effectsPaused_ = false;
     output_->resumeAll();
-    // Those whose decode ended during the pause start now.
+    // Those whose decode ended during the pause start now; one dropped from the cache
+    // meanwhile is decoded again.
     for (auto it = waiting_.begin(); it != waiting_.end();) {
         it->paused = false;
         auto entry = cache_.find(it->file);
+        if (entry == cache_.end()) {
+            cache_[it->file].state = State::Queued;
+            enqueue({it->file}, true);
+        }
         if (entry == cache_.end() || entry->second.state != State::Ready) {
             ++it;
             continue;
@@ -256,7 +259,7 @@ void Audio::decodeEffect(const std::string& file) {
         }
         if (sound) trimCache();
     }
-    if (!sound) events::reportMissing(file, error);
+    if (!sound) reportDamaged(file, error);
 }
 
 void Audio::loadMusic(const Job& job) {
@@ -268,7 +271,7 @@ void Audio::loadMusic(const Job& job) {
         bytes.reset();
 
     if (!bytes) {
-        events::reportMissing(job.file, error);
+        reportDamaged(job.file, error);
         std::lock_guard lock(mutex_);
         if (job.musicGeneration == musicGeneration_) musicState_ = MusicState::Stopped;
         return;
@@ -280,6 +283,11 @@ void Audio::loadMusic(const Job& job) {
     output_->startMusic(musicBytes_, musicLoop_);
     if (musicPaused_) output_->pauseMusic();
     musicState_ = MusicState::Playing;
+}
+
+// Reports on the frame thread, where event listeners expect to be called.
+void Audio::reportDamaged(const std::string& file, const std::string& error) {
+    poster_([file, error] { events::reportMissing(file, error); });
 }
 
 // Drops the least recently used sounds that nothing plays until the cache fits its budget.

@@ -7,10 +7,12 @@
 // All calls are made on the frame thread.
 
 #include "platform/audio/output.h"
+#include "platform/host/engine.h"
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,8 +25,12 @@ namespace pv::audio {
 
 class Audio {
 public:
+    /// Runs work on the frame thread: a file found damaged by the decoder is reported there.
+    using Poster = std::function<void(std::function<void()>)>;
+
     /// `cacheBytes` bounds the decoded effects kept for later; sounds that play are never dropped.
-    explicit Audio(std::unique_ptr<Output> output, size_t cacheBytes = size_t{48} << 20);
+    explicit Audio(std::unique_ptr<Output> output, Poster poster = Poster(&engine::post),
+                   size_t cacheBytes = size_t{48} << 20);
     ~Audio();
     Audio(const Audio&) = delete;
     Audio& operator=(const Audio&) = delete;
@@ -81,8 +87,10 @@ private:
     void decodeEffect(const std::string& file);
     void loadMusic(const Job& job);
     void trimCache();
+    void reportDamaged(const std::string& file, const std::string& error);
 
     std::unique_ptr<Output> output_;
+    Poster poster_;
     const size_t cacheBudget_;
 
     mutable std::mutex mutex_;
@@ -92,7 +100,6 @@ private:
     SoundId lastId_ = 0;
     float effectsVolume_ = 1.0f;
     float musicVolume_ = 1.0f;
-    bool effectsPaused_ = false;
 
     std::string musicFile_;
     bool musicLoop_ = true;

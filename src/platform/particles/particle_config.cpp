@@ -97,7 +97,9 @@ std::shared_ptr<const ParticleConfig> loadConfig(std::string_view assetName) {
         else
             events::reportMissing(assetName, "not a particle list: " + error);
     }
-    loaded.emplace(std::string(assetName), config); // a bad list is not read again
+    // A bad list is tried again next time, so that it is reported again after the reports
+    // are reset; the report itself says it once.
+    if (config) loaded.emplace(std::string(assetName), config);
     return config;
 }
 

@@ -73,7 +73,7 @@ struct ParticleConfig {
 };
 
 /// The configuration of a particle list asset, read once and shared by every system made from
-/// it. A missing or malformed list is reported once by name and answers null.
+/// it. A missing or malformed list is reported (once by name) and answers null.
 std::shared_ptr<const ParticleConfig> loadConfig(std::string_view assetName);
 
 } // namespace pv::particles

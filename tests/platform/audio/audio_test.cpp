@@ -48,10 +48,26 @@ protected:
         std::lock_guard lock(mutex_);
         return events_;
     }
+    // Stands in for the frame thread's queue of posted work.
+    Audio::Poster poster() {
+        return [this](std::function<void()> work) {
+            std::lock_guard lock(mutex_);
+            posted_.push_back(std::move(work));
+        };
+    }
+    void runPosted() {
+        std::vector<std::function<void()>> now;
+        {
+            std::lock_guard lock(mutex_);
+            now.swap(posted_);
+        }
+        for (auto& work : now) work();
+    }
 
     fs::path folder_;
     std::mutex mutex_;
     std::vector<std::string> events_;
+    std::vector<std::function<void()>> posted_;
 };
 
 TEST(Mp3, DecodesWholeOrJustEnoughToJudge) {
@@ -84,7 +100,7 @@ TEST(Mp3, RefusesWhatHoldsNoSound) {
 }
 
 TEST_F(AudioTest, SilentOutputReportsEveryStartAndGivesDistinctIds) {
-    Audio audio(std::make_unique<SilentOutput>());
+    Audio audio(std::make_unique<SilentOutput>(), poster());
     std::set<SoundId> ids;
     for (int i = 0; i < 3; ++i) ids.insert(audio.playEffect("chime.mp3"));
     ids.insert(audio.playEffect("loop me.mp3", true));
@@ -98,16 +114,19 @@ TEST_F(AudioTest, SilentOutputReportsEveryStartAndGivesDistinctIds) {
 }
 
 TEST_F(AudioTest, MissingAndDamagedFilesAreReportedOnceAndPlayNothing) {
-    Audio audio(std::make_unique<SilentOutput>());
+    Audio audio(std::make_unique<SilentOutput>(), poster());
     EXPECT_EQ(audio.playEffect("nowhere.mp3"), 0u);
     EXPECT_EQ(audio.playEffect("nowhere.mp3"), 0u);
     audio.playEffect("broken.mp3"); // its damage shows only once decoded
     audio.waitUntilDecoded();
+    EXPECT_EQ(events().size(), 2u) << "the decoder reports through the frame thread only";
+    runPosted();
     EXPECT_EQ(audio.playEffect("broken.mp3"), 0u);
     EXPECT_NE(audio.playEffect("half.mp3"), 0u);
     audio.playMusic("no music.mp3");
     audio.playMusic("broken.mp3");
     audio.waitUntilDecoded();
+    runPosted();
     EXPECT_EQ(events(), (std::vector<std::string>{"missing nowhere.mp3", "effect broken.mp3", "missing broken.mp3",
                                                   "effect half.mp3", "missing no music.mp3", "music broken.mp3"}));
 }
@@ -119,6 +138,7 @@ public:
         std::mutex mutex;
         std::condition_variable released;
         bool open = false;
+        bool preparing = false;
         std::vector<std::string> calls;
     };
     explicit HeldOutput(std::shared_ptr<Log> log) : log_(std::move(log)) {}
@@ -127,6 +147,8 @@ public:
     DecodeDepth depth() const override { return DecodeDepth::FirstFrame; }
     PreparedRef prepare(Pcm) override {
         std::unique_lock lock(log_->mutex);
+        log_->preparing = true;
+        log_->released.notify_all();
         log_->released.wait(lock, [this] { return log_->open; });
         struct Sound final : PreparedSound {
             size_t bytes() const override { return 1; }
@@ -143,7 +165,7 @@ public:
     void setEffectsVolume(float) override {}
     void startMusic(std::shared_ptr<const std::string>, bool) override { note("music"); }
     void pauseMusic() override { note("pause music"); }
-    void resumeMusic() override {}
+    void resumeMusic() override { note("resume music"); }
     void stopMusic() override {}
     void setMusicVolume(float) override {}
 
@@ -157,7 +179,7 @@ private:
 
 TEST_F(AudioTest, AnEffectAskedForDuringItsDecodeStartsWhenReady) {
     auto log = std::make_shared<HeldOutput::Log>();
-    Audio audio(std::make_unique<HeldOutput>(log));
+    Audio audio(std::make_unique<HeldOutput>(log), poster());
     SoundId first = audio.playEffect("chime.mp3");
     SoundId stopped = audio.playEffect("chime.mp3");
     SoundId looping = audio.playEffect("chime.mp3", true);
@@ -178,7 +200,7 @@ TEST_F(AudioTest, AnEffectAskedForDuringItsDecodeStartsWhenReady) {
 
 TEST_F(AudioTest, WhatWaitsThroughAPauseStartsOnResume) {
     auto log = std::make_shared<HeldOutput::Log>();
-    Audio audio(std::make_unique<HeldOutput>(log));
+    Audio audio(std::make_unique<HeldOutput>(log), poster());
     SoundId id = audio.playEffect("chime.mp3");
     audio.pauseAllEffects();
     {
@@ -192,6 +214,31 @@ TEST_F(AudioTest, WhatWaitsThroughAPauseStartsOnResume) {
     EXPECT_EQ(log->calls, (std::vector<std::string>{"pause", "resume", "start " + std::to_string(id)}));
 }
 
+TEST_F(AudioTest, MusicAskedAgainPlaysOnAndMusicPausedWhileLoadingStartsPaused) {
+    auto log = std::make_shared<HeldOutput::Log>();
+    Audio audio(std::make_unique<HeldOutput>(log), poster());
+    SoundId effect = audio.playEffect("chime.mp3"); // keeps the decoder busy
+    {
+        std::unique_lock lock(log->mutex);
+        log->released.wait(lock, [&] { return log->preparing; });
+    }
+    audio.playMusic("loop me.mp3");
+    audio.pauseMusic();
+    {
+        std::lock_guard lock(log->mutex);
+        log->open = true;
+    }
+    log->released.notify_all();
+    audio.waitUntilDecoded();
+    audio.resumeMusic();
+    audio.playMusic("loop me.mp3"); // the same tune: it plays on
+    audio.playMusic("chime.mp3");   // another: it takes over
+    audio.waitUntilDecoded();
+    std::lock_guard lock(log->mutex);
+    EXPECT_EQ(log->calls, (std::vector<std::string>{"start " + std::to_string(effect), "music", "pause music",
+                                                    "resume music", "music"}));
+}
+
 // The mixer itself, on SDL's device that discards what it plays.
 TEST_F(AudioTest, MixerEffectsOverlapAndOnlyTheOldestGivesWay) {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -199,7 +246,7 @@ TEST_F(AudioTest, MixerEffectsOverlapAndOnlyTheOldestGivesWay) {
     ::unsetenv("SDL_AUDIODRIVER");
     if (!opened) GTEST_SKIP() << "SDL has no dummy audio device here";
     SdlMixerOutput* mixer = opened.get();
-    Audio audio(std::move(opened));
+    Audio audio(std::move(opened), poster());
     SoundId looping = audio.playEffect("loop me.mp3", true);
     audio.waitUntilDecoded();
     std::vector<SoundId> ids;
