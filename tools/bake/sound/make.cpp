@@ -245,60 +245,71 @@ std::vector<std::string> lilting(const Pcm& pcm, double cents) {
     return bends;
 }
 
+namespace {
+
+/// One layer of an effect: sox synthesis, notes through FluidSynth, or spoken words.
+Pcm makeLayer(const EffectLayer& layer, const std::map<std::string, Speaker>& speakers, JobContext& context,
+              const std::string& tag) {
+    const std::vector<std::string>& r = layer.recipe;
+    size_t then = static_cast<size_t>(std::find(r.begin(), r.end(), kThen) - r.begin());
+    std::vector<std::string> after(r.begin() + static_cast<long>(std::min(then + 1, r.size())), r.end());
+    Pcm part;
+    if (r[0] == "synth") {
+        fs::path wav = context.scratch() / (tag + ".wav");
+        std::vector<std::string> argv = {"sox", "-V1", "-R", "-n", "-r", "44100", "-c", "1", "-b", "16", wav.string()};
+        argv.insert(argv.end(), r.begin(), r.end());
+        context.run(argv);
+        part = readWav(wav);
+    } else if (r[0] == "notes") {
+        part = soxOver(renderNotes(r, then, context, tag), after, context, tag);
+    } else {
+        std::vector<std::string> said(r.begin() + 2, r.begin() + static_cast<long>(then));
+        part = speak(speakers.at(r[1]), joined(said), after, 1.0, context, tag);
+        softenEnds(part, 0.005, 0.03);
+    }
+    return part.rate == 44100 ? part : soxOver(part, {"rate", "44100"}, context, tag + "-rate");
+}
+
+/// An effect: its layers mixed, looped or cut to its limit, levelled softly.
+void bakeEffect(const Effect& effect, const std::map<std::string, Speaker>& speakers, JobContext& context) {
+    Pcm mix;
+    int index = 0;
+    for (const EffectLayer& layer : effect.layers) {
+        Pcm part = makeLayer(layer, speakers, context, "layer" + std::to_string(index++));
+        mixInto(mix, part, static_cast<size_t>(std::lround(layer.at * part.rate)),
+                static_cast<float>(std::pow(10.0, layer.gainDb / 20.0)));
+    }
+    mix = soxOver(mix, effect.master, context, "master");
+    if (effect.loop) {
+        foldTail(mix, static_cast<size_t>(std::lround(*effect.loop * mix.rate)));
+    } else {
+        if (effect.limit && mix.seconds() > *effect.limit - kLimitMargin / 2) {
+            mix.samples.resize(static_cast<size_t>((*effect.limit - kLimitMargin / 2) * mix.rate));
+            softenEnds(mix, 0, std::min(0.05, mix.seconds() / 3));
+        }
+        softenEnds(mix, 0.001, 0.01);
+    }
+    levelTo(mix, effect.level, kEffectCeiling);
+    encode(mix, context, false);
+}
+
+} // namespace
+
 void SoundCatalog::bake(const SoundSource& source, JobContext& context) const {
     try {
         if (source.kind == SoundKind::Voice) {
             const VoiceLine& line = *std::find_if(voices_.begin(), voices_.end(),
                                                   [&](const VoiceLine& v) { return v.file == source.file; });
             bakeVoice(line, speakers_.at(line.speaker), context);
-            return;
-        }
-        if (source.kind == SoundKind::Music) {
+        } else if (source.kind == SoundKind::Music) {
             for (const fs::path& path : scores_) {
                 if (readScore(path).file == source.file) bakeMusic(path, context);
             }
-            return;
-        }
-        const Effect& effect =
-            *std::find_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.file == source.file; });
-        Pcm mix;
-        int index = 0;
-        for (const EffectLayer& layer : effect.layers) {
-            const std::vector<std::string>& r = layer.recipe;
-            size_t then = static_cast<size_t>(std::find(r.begin(), r.end(), kThen) - r.begin());
-            std::vector<std::string> after(r.begin() + static_cast<long>(std::min(then + 1, r.size())), r.end());
-            std::string tag = "layer" + std::to_string(index++);
-            Pcm part;
-            if (r[0] == "synth") {
-                fs::path wav = context.scratch() / (tag + ".wav");
-                std::vector<std::string> argv = {"sox", "-V1", "-R", "-n", "-r",        "44100",
-                                                 "-c",  "1",   "-b", "16", wav.string()};
-                argv.insert(argv.end(), r.begin(), r.end());
-                context.run(argv);
-                part = readWav(wav);
-            } else if (r[0] == "notes") {
-                part = soxOver(renderNotes(r, then, context, tag), after, context, tag);
-            } else {
-                std::vector<std::string> said(r.begin() + 2, r.begin() + static_cast<long>(then));
-                part = speak(speakers_.at(r[1]), joined(said), after, 1.0, context, tag);
-                softenEnds(part, 0.005, 0.03);
-            }
-            if (part.rate != 44100) part = soxOver(part, {"rate", "44100"}, context, tag + "-rate");
-            mixInto(mix, part, static_cast<size_t>(std::lround(layer.at * 44100)),
-                    static_cast<float>(std::pow(10.0, layer.gainDb / 20.0)));
-        }
-        mix = soxOver(mix, effect.master, context, "master");
-        if (effect.loop) {
-            foldTail(mix, static_cast<size_t>(std::lround(*effect.loop * mix.rate)));
         } else {
-            if (effect.limit && mix.seconds() > *effect.limit - kLimitMargin / 2) {
-                mix.samples.resize(static_cast<size_t>((*effect.limit - kLimitMargin / 2) * mix.rate));
-                softenEnds(mix, 0, std::min(0.05, mix.seconds() / 3));
-            }
-            softenEnds(mix, 0.001, 0.01);
+            bakeEffect(
+                *std::find_if(effects_.begin(), effects_.end(), [&](const Effect& e) { return e.file == source.file; }),
+                speakers_, context);
         }
-        levelTo(mix, effect.level, kEffectCeiling);
-        encode(mix, context, false);
     } catch (const Error& e) {
         throw Error(source.origin + ": \"" + source.file + "\": " + e.what());
     }
