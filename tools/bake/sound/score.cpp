@@ -24,19 +24,21 @@ struct Chord {
     int bass = 0;
 };
 
-/// One section of the form as written: its chord per beat and each part's notes from its start.
-struct Section {
-    int bars = 0;
-    std::vector<std::optional<Chord>> chords; // one entry a beat; empty where a chord holds
-    std::map<std::string, std::vector<Note>> parts;
-    std::map<std::string, int> partBars;
-};
-
 /// How an accompaniment part is made from the chords.
 struct Style {
     std::string part;
     std::string kind;
     int velocity = 80;
+};
+
+/// One section of the form as written: its chord per beat, each part's notes from its start, and
+/// the accompaniment styles it sets for itself in place of the score's.
+struct Section {
+    int bars = 0;
+    std::vector<std::optional<Chord>> chords; // one entry a beat; empty where a chord holds
+    std::map<std::string, std::vector<Note>> parts;
+    std::map<std::string, int> partBars;
+    std::map<std::string, Style> styles;
 };
 
 int pitchClass(std::string_view text, size_t& used) {
@@ -151,10 +153,16 @@ private:
         } else if (key == "style" && (tokens.size() == 3 || tokens.size() == 4)) {
             if (!instruments_.count(tokens[1])) fail("style for unknown instrument \"" + tokens[1] + "\"");
             Style style{tokens[1], tokens[2], tokens.size() == 4 ? static_cast<int>(value(tokens[3])) : 80};
-            static const char* kinds[] = {"walk", "bounce", "root", "offbeat", "block", "arp", "light", "shaker"};
+            static const char* kinds[] = {"walk", "bounce", "root",   "offbeat", "block",
+                                          "arp",  "light",  "shaker", "none"};
             if (std::find(std::begin(kinds), std::end(kinds), style.kind) == std::end(kinds))
                 fail("unknown style \"" + style.kind + "\"");
-            styles_.push_back(style);
+            // Inside a section a style holds for that section alone; "none" leaves the part out.
+            if (current_.empty()) {
+                styles_[style.part] = style;
+            } else {
+                sections_[current_].styles[style.part] = style;
+            }
         } else if (key == "section" && tokens.size() == 2) {
             if (sections_.count(tokens[1])) fail("section \"" + tokens[1] + "\" is written twice");
             current_ = tokens[1];
@@ -360,7 +368,10 @@ private:
                     score_.notes.push_back(note);
                 }
             }
-            for (const Style& style : styles_) {
+            std::map<std::string, Style> styles = styles_;
+            for (const auto& [part, style] : section.styles) styles[part] = style;
+            for (const auto& [part, style] : styles) {
+                if (style.kind == "none") continue;
                 if (!section.chords.front().has_value()) fail("section \"" + name + "\" must start with a chord");
                 accompany(section, style, offset, score_.notes);
             }
@@ -379,7 +390,7 @@ private:
     Score score_;
     std::map<std::string, Instrument> instruments_;
     std::map<std::string, Section> sections_;
-    std::vector<Style> styles_;
+    std::map<std::string, Style> styles_;
     std::vector<std::string> form_;
     std::string current_;
 };

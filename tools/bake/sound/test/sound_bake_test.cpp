@@ -73,6 +73,22 @@ TEST(Score, UnrollsTheFormAndAccompaniesTheChords) {
     }));
 }
 
+TEST(Score, ASectionsOwnStyleHoldsForThatSectionAlone) {
+    std::string text =
+        withLine(kTune, "form A A", "section B\nstyle bass none\nstyle drums shaker 60\nchords: | C |\nform A B");
+    Score score = parseScore(text, "tune.score");
+    int bass = score.instruments[1].channel;
+    auto count = [&](int channel, int key, double from, double to) {
+        return std::count_if(score.notes.begin(), score.notes.end(), [&](const Note& n) {
+            return n.channel == channel && (key < 0 || n.key == key) && n.beat >= from && n.beat < to;
+        });
+    };
+    EXPECT_EQ(count(bass, -1, 0, 8), 8);  // the walking bass in A
+    EXPECT_EQ(count(bass, -1, 8, 12), 0); // and none in B
+    EXPECT_EQ(count(9, 38, 0, 8), 4);     // A's snare on beats 2 and 4
+    EXPECT_EQ(count(9, 70, 8, 12), 8);    // B's shaker on every eighth
+}
+
 TEST(Score, NamesTheLineOfEachMistake) {
     struct Case {
         std::string from, to, says;
