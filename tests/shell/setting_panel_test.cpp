@@ -204,6 +204,20 @@ TEST_F(SettingPanelTest, TheBackKeyAnswersFromOneSecondOnAndGoesToTheMapAtOnce) 
     EXPECT_FALSE(layer().paused()) << "the back key does not freeze the scene";
 }
 
+TEST_F(SettingPanelTest, TheBackKeyRestsForTwoAndAHalfSecondsAroundTheScenesOwnShare) {
+    open(8);
+    wait(1.1);
+    panel().SetLeypadOFF();
+    wait(2.4);
+    pv::director().backKey();
+    frames(1);
+    EXPECT_EQ(pv::director().runningScene(), scene_.get());
+    wait(0.2);
+    pv::director().backKey();
+    frames(1);
+    EXPECT_NE(pv::director().runningScene(), scene_.get());
+}
+
 TEST_F(SettingPanelTest, WideScreensKeepTheShiftsButNoControlLeavesTheScreen) {
     isIphone5 = true;
     I5_Width = 44;
