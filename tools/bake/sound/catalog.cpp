@@ -127,8 +127,10 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
         if (effect.layers.empty())
             throw SourceError(effectsFile, effectOrigins[effect.file] + ": \"" + effect.file + "\" has no layer");
         try {
+            bool notes = std::any_of(effect.layers.begin(), effect.layers.end(),
+                                     [](const EffectLayer& layer) { return layer.recipe[0] == "notes"; });
             catalog.add(SoundSource{effect.file, SoundKind::Effect, effect.limit, effect.loop,
-                                    effectStamps[effect.file], effectOrigins[effect.file]});
+                                    effectStamps[effect.file], effectOrigins[effect.file], notes});
         } catch (const Error& e) {
             throw SourceError(effectsFile, e.what());
         }
@@ -149,7 +151,8 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
                                     {},
                                     score.seconds(),
                                     text.value_or(""),
-                                    "sound/music/" + path.filename().string()});
+                                    "sound/music/" + path.filename().string(),
+                                    true});
             catalog.scores_.push_back(path);
         } catch (const Error& e) {
             throw SourceError(path, e.what());

@@ -51,6 +51,9 @@ struct Effect {
 
 enum class SoundKind { Voice, Effect, Music };
 
+/// The General MIDI sound font that notes and tunes are rendered with.
+inline constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
 /// A sound to bake. `stamp` holds every input that shapes it (its rows, its speaker, the score),
 /// so that an unchanged stamp means an unchanged file; `origin` is the table and line (or the
 /// score) it comes from.
@@ -61,6 +64,7 @@ struct SoundSource {
     std::optional<double> loop; // seconds of one pass, for a sound that loops
     std::string stamp;
     std::string origin;
+    bool usesSoundFont = false; // rendered through the sound font, which is then one of its inputs
 };
 
 /// A fault of a sound source, with the file it is in.

@@ -39,6 +39,7 @@ void planSounds(Plan& plan) {
         job.outputs = {source.file};
         job.settings = source.stamp;
         job.weight = weight(source.kind);
+        if (source.usesSoundFont) job.inputs = {kSoundFont};
         job.make = [catalog, &source](JobContext& context) { catalog->bake(source, context); };
         plan.add(std::move(job));
     }

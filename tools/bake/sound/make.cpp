@@ -15,8 +15,6 @@ namespace pv::bake::sound {
 namespace fs = std::filesystem;
 namespace {
 
-constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-
 constexpr double kVoiceLevel = -18;   // dBFS active RMS of every voice line
 constexpr double kVoiceCeiling = -2;  // sample peak before encoding leaves room for the codec
 constexpr double kEffectCeiling = -3; // effects are soft
