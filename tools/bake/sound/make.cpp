@@ -162,6 +162,10 @@ Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<st
         context.run({"flite", "-voice", speaker.voice, "--setf", "duration_stretch=" + formatted(1.0 / rate), "-f",
                      text.string(), "-o", raw.string()});
     }
+    // The synthesiser says nothing and makes no file for a voice that is not installed.
+    std::error_code error;
+    if (fs::file_size(raw, error) <= 44 || error)
+        throw Error(speaker.engine + " made no speech: is its voice \"" + speaker.voice + "\" installed?");
     // The speaker's and the line's sox effects; "lilt CENTS" is ours and is applied afterwards.
     std::vector<std::string> effects = speaker.effects;
     effects.insert(effects.end(), extra.begin(), extra.end());

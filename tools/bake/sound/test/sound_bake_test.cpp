@@ -4,6 +4,7 @@
 #include "catalog.h"
 #include "job.h"
 #include "pcm.h"
+#include "runner.h"
 #include "score.h"
 
 #include <gtest/gtest.h>
@@ -245,4 +246,43 @@ TEST(Lilt, BendsEachSyllableUpAndBackDown) {
     EXPECT_EQ(bends[1], "0,-250,0.07");   // and fall a little below where it began
     EXPECT_EQ(bends[2], "0.1,200,0.03");  // the second waits for its own start
     EXPECT_TRUE(lilting(Pcm{}, 200).empty());
+}
+
+/// The sound kind under the real bake runner, on a tiny art folder of one voice, one effect and
+/// one tune: it makes them all, then makes again only what an edit touched.
+TEST_F(CatalogFolder, OneEditedRowBakesOneSoundAgain) {
+    fs::path art = dir_ / "art";
+    fs::create_directories(art / "sound" / "music");
+    fs::rename(dir_ / "voices.table", art / "sound" / "voices.table");
+    std::ofstream(art / "sound" / "effects.table")
+        << kEffects
+        << "| click.mp3 | -30 | 0 | 0 | synth 0.05 sine 900 |\n| hum.mp3 | -30 | 0 | 0 | synth 1 sine 90 |\n";
+    std::ofstream(art / "sound" / "music" / "tune.score") << kTune;
+    std::ofstream(art / "sound" / "speakers.table")
+        << kSpeakers << "| guide | festival | cmu_us_slt_arctic_hts | 1.0 | - |\n";
+    std::vector<pv::bake::Kind> sounds;
+    for (const pv::bake::Kind& kind : pv::bake::registeredKinds())
+        if (kind.name == "sounds") sounds.push_back(kind);
+    ASSERT_EQ(sounds.size(), 1u);
+    pv::bake::Options options;
+    options.art = art;
+    options.assets = dir_ / "assets";
+    options.kinds = sounds;
+    options.log = [](const std::string&) {};
+
+    pv::bake::Report first = pv::bake::bake(options);
+    std::string errors;
+    for (const std::string& e : first.errors) errors += e + "\n";
+    ASSERT_TRUE(first.ok()) << errors;
+    EXPECT_EQ(first.made, 4u);
+    for (const char* name : {"HELLO .mp3", "click.mp3", "hum.mp3", "tune.mp3"})
+        EXPECT_TRUE(fs::file_size(options.assets / name) > 0) << name;
+
+    std::ofstream(art / "sound" / "effects.table")
+        << kEffects
+        << "| click.mp3 | -30 | 0 | 0 | synth 0.05 sine 900 |\n| hum.mp3 | -30 | 0 | 0 | synth 1 sine 95 |\n";
+    pv::bake::Report second = pv::bake::bake(options);
+    EXPECT_TRUE(second.ok());
+    EXPECT_EQ(second.made, 1u);
+    EXPECT_EQ(second.upToDate, 3u);
 }
