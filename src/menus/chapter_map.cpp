@@ -166,6 +166,7 @@ void Levelscreen::addBadges() {
         badges[k]->setScale(RatioMean());
         badges[k]->setPosition(kBadges[k].x * RatioX(), kBadges[k].y * RatioY());
         auto number = badges[k]->add(pv::Label::create(std::to_string(k + 1), "GROBOLD", 35), 1);
+        number->setTextColor(pv::Color3B{67, 41, 79});
         number->setPosition(30, 51);
     }
 }
