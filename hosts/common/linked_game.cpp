@@ -3,18 +3,12 @@
 
 #include "app/game_application.h"
 #include "app/host_callbacks.h"
-#include "app/language.h"
-#include "platform/host/device.h"
 
 namespace pv::hosts {
 
 Game linkedGame() {
     return Game{
-        [] {
-            // The host has read the device's language before the surface exists.
-            setDeviceLanguageOverride(host::deviceLanguage());
-            return makeGameApplication();
-        },
+        [] { return makeGameApplication(); },
         [](const std::string& text) { onBannerRoom(text); },
         [] { onVideoAdAvailable(); },
         [] { onVideoAdShown(); },

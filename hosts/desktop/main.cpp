@@ -2,10 +2,10 @@
 // Escape is the back key, and minimising the window sends the game to the background.
 
 #include "hosts/common/cli.h"
-#include "hosts/common/engine_wiring.h"
 #include "hosts/common/host_options.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/desktop/desktop_bridge.h"
+#include "platform/audio/audio.h"
 #include "platform/base/assets.h"
 #include "platform/base/log.h"
 #include "platform/host/device.h"
@@ -208,13 +208,13 @@ int play(const Options& options) {
         return 1;
     }
     SDL_SetWindowMinimumSize(sdlWindow, 320, 240);
-    pv::hosts::wireEngine(nullptr);
     SDL_GL_SetSwapInterval(1);
     {
         Window window(sdlWindow, context);
         pv::host::setBridge(
             std::make_unique<pv::desktop::DesktopBridge>(pv::desktop::userPicturesFolder(), [&] { window.quit(); }));
         window.run(pv::hosts::linkedGame());
+        pv::audio::shutdown();
         pv::host::setBridge(nullptr);
     }
     SDL_Quit();

@@ -1,6 +1,6 @@
 #include "hosts/headless/driver.h"
 
-#include "hosts/common/engine_wiring.h"
+#include "platform/audio/audio.h"
 #include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
 #include "platform/base/image.h"
@@ -13,6 +13,7 @@
 #include "platform/scene/screen_walk.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -172,7 +173,7 @@ std::unique_ptr<Driver> Driver::start(const DriverOptions& options, hosts::Game 
     if (!driver->context_) return fail("no GL context: " + why);
 
     // No sound device: the same timing as with one, and nothing to depend on.
-    hosts::wireEngine(std::make_unique<audio::SilentOutput>());
+    audio::install(std::make_unique<audio::Audio>(std::make_unique<audio::SilentOutput>()));
     assets::setWritableFolder(options.data);
     host::setDeviceLanguage(options.language);
     if (options.seed)
@@ -193,6 +194,7 @@ Driver::~Driver() {
     events::setListener({});
     if (context_) context_->makeCurrent();
     director().reset();
+    audio::shutdown();
 }
 
 void Driver::oneFrame() { director().frame(kFrame); }
@@ -220,7 +222,9 @@ json Driver::run(std::string_view line) {
         [&](auto& c) {
             using T = std::decay_t<decltype(c)>;
             if constexpr (std::is_same_v<T, Wait>) {
-                for (long i = 0; i < c.frames; ++i) director().step(kFrame);
+                // In the background the frame loop stands still, as on a device.
+                if (!director().inBackground())
+                    for (long i = 0; i < c.frames; ++i) director().step(kFrame);
             } else if constexpr (std::is_same_v<T, Touch>) {
                 director().touch(c.phase, c.finger, {c.x, c.y});
                 if (c.phase == TouchPhase::Began && !finger_) finger_ = c.finger;

@@ -3,11 +3,10 @@
 // the host's bridge class may come from any thread and take effect on the frame thread. What a
 // host must provide is written down in docs/java-host.md.
 
-#include "hosts/common/engine_wiring.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/jni/java_bridge.h"
 #include "hosts/jni/java_string.h"
-#include "platform/audio/silent/silent_output.h"
+#include "platform/audio/audio.h"
 #include "platform/base/assets.h"
 #include "platform/base/log.h"
 #include "platform/host/device.h"
@@ -85,8 +84,8 @@ extern "C" {
 
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     useSystemLog();
-    // There is no sound output for Android yet: the game plays in silence, with the same timing.
-    pv::hosts::wireEngine(std::make_unique<pv::audio::SilentOutput>());
+    // The sound device where the device has one; otherwise silence, with the same timing.
+    pv::audio::install(std::make_unique<pv::audio::Audio>(pv::audio::openOutput()));
     JNIEnv* env = pv::jni::environment(vm);
     jclass renderer = nullptr;
     if (env) {
@@ -98,7 +97,10 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_4;
 }
 
-JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) { pv::host::setBridge(nullptr); }
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+    pv::audio::shutdown();
+    pv::host::setBridge(nullptr);
+}
 
 // Before the first surface: where the assets are, where the game may write, and the device
 // language as a tag ("fr-FR").

@@ -5,16 +5,6 @@
 
 #include <string>
 
-namespace java_class {
-inline constexpr const char* kHostActivity = "com/quorvelapps/plumvaleTown/plumvaletown";
-inline constexpr const char* kHostBridge = "com/quorvelapps/plumvaleTown/AndroidJNI";
-inline constexpr const char* kEngineActivity = "town/plumvale/engine/PlumvaleActivity";
-inline constexpr const char* kEngineSurfaceView = "town/plumvale/engine/PlumvaleSurfaceView";
-inline constexpr const char* kAdActivity = "town/plumvale/engine/ZentrovaActivityWithoutMoreRate";
-/// A static method with no arguments that returns the host activity.
-inline constexpr const char* kHostObjectSignature = "()Lcom/quorvelapps/plumvaleTown/plumvaletown;";
-} // namespace java_class
-
 class demoClass {
 public:
     static void JOVPromotion_ShowMoreButton();

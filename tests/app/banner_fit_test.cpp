@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(BannerFit, HostTextOfAnyLengthOrSignReadsAsABoundedNumber) {
 class BannerCallback : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "pv_banner_test";
+        dir_ = std::filesystem::temp_directory_path() / ("pv_banner_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         pv::assets::setWritableFolder(dir_.string());
         pv::storage::closeSettings();

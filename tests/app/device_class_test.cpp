@@ -33,9 +33,6 @@ TEST(Language, StartupMapsLanguagesWithoutTextsToEnglishAndKeepsAStoredChoice) {
     EXPECT_EQ(startupLanguageNumber(false, 0, 2), 2);  // French device
     EXPECT_EQ(startupLanguageNumber(false, 0, 0), 13); // English and unknown
     EXPECT_EQ(startupLanguageNumber(true, 27, 2), 27); // the player's own choice stands
-    EXPECT_EQ(languageNumberForCode("fr_FR.UTF-8"), 2);
-    EXPECT_EQ(languageNumberForCode("sv_SE"), 0);
-    EXPECT_EQ(languageNumberForCode(""), 0);
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 #include "app/game_application.h"
 #include "app/globals.h"
-#include "app/language.h"
 #include "platform/base/assets.h"
 #include "platform/base/events.h"
+#include "platform/host/device.h"
 #include "platform/scene/director.h"
 #include "platform/storage/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -16,7 +17,7 @@ namespace {
 class Startup : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() / "pv_startup_test";
+        dir_ = std::filesystem::temp_directory_path() / ("pv_startup_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         pv::assets::setWritableFolder(dir_.string());
         pv::storage::closeSettings();
@@ -41,7 +42,7 @@ protected:
 };
 
 TEST_F(Startup, FirstLaunchUnlocksLevelOneAndTellsTheHostTheDeviceLanguage) {
-    setDeviceLanguageOverride(2); // French
+    pv::host::setDeviceLanguage(2); // French
     launch(1136, 640);
     EXPECT_TRUE(isIphone5);
     EXPECT_EQ(I5_Width, 44);
@@ -61,7 +62,7 @@ TEST_F(Startup, FirstLaunchUnlocksLevelOneAndTellsTheHostTheDeviceLanguage) {
 }
 
 TEST_F(Startup, ALaterLaunchLoadsTheStoredParkingProgress) {
-    setDeviceLanguageOverride(0);
+    pv::host::setDeviceLanguage(0);
     launch(1024, 768);
     pv::storage::settings().setInt("Phase5_Level", 21);
     pv::storage::settings().flush();

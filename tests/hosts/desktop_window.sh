@@ -13,7 +13,13 @@ mkdir -p "$work"
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" --assets "$2" --data "$3/data" --size 640x480 &
   pid=$!
-  sleep 2
+  # The game writes its first settings at launch; the test application its log.
+  for _ in $(seq 200); do
+    [ -e "$3/data/settings.json" ] || [ -e "$3/data/test-application.log" ] && break
+    kill -0 $pid 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
   if ! kill -0 $pid 2>/dev/null; then echo "the window closed by itself"; exit 1; fi
   kill -TERM $pid
   wait $pid' -- "$program" "$assets" "$work"

@@ -112,6 +112,13 @@ TEST_F(DriverTest, WaitStepsTimeInWholeFrames) {
     EXPECT_NEAR(after - before, 1.5, 1e-9);
 }
 
+TEST_F(DriverTest, TheGameStandsStillInTheBackground) {
+    double before = run("background")["time"];
+    EXPECT_EQ(run("wait 2")["time"], before);
+    run("foreground");
+    EXPECT_GT(run("wait 1")["time"].get<double>(), before);
+}
+
 TEST_F(DriverTest, ShotSavesTheSurfaceAndTheCardSurvivesALostContext) {
     auto centre = [](const std::string& file) {
         auto image = decodePng(readFile(file).value_or(""));

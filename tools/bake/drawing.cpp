@@ -129,6 +129,14 @@ Values loadPalette(const fs::path& file) {
     return palette;
 }
 
+Values loadPaletteQuietly(const fs::path& file) {
+    try {
+        return loadPalette(file);
+    } catch (const Error&) {
+        return {};
+    }
+}
+
 // ---- Expansion -----------------------------------------------------------------------------
 
 namespace {
@@ -347,7 +355,11 @@ private:
         for (auto d : source.document_element().children("defs")) {
             for (auto c : d.children()) roots.push_back(target_defs.append_copy(c));
         }
+        // An id on the <use> names the copy in this drawing (a character's part): it stays.
+        std::string ownId = g.attribute("id").value();
+        g.remove_attribute("id");
         prefixIds(roots, "i" + std::to_string(counter_++) + "_");
+        if (!ownId.empty()) g.append_attribute("id") = ownId.c_str();
         use.parent().remove_child(use);
         for (auto r : roots) process(r, inner, target);
         --depth_;
@@ -394,7 +406,7 @@ private:
         box.append_attribute("overflow") = "visible";
         for (auto c : parsed.document_element().children()) box.append_copy(c);
         std::string prefix = "c" + std::to_string(counter_++) + "_";
-        prefixIds({box}, prefix);
+        prefixIds({box}, prefix); // the group, with the <use>'s own id, is not in it
 
         if (auto edge = std::string(use.attribute("data-edge").value()); !edge.empty()) {
             double width = number(use, "data-edge-width", 1.5);

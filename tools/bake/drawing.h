@@ -63,6 +63,10 @@ Expanded expandDrawing(const std::filesystem::path& file, const Values& values, 
 /// The colour names of art/kit/palette.table (columns name and value); empty when the file does
 /// not exist. Throws Error when it does not parse.
 Values loadPalette(const std::filesystem::path& file);
+/// The same, but empty when the palette does not parse (the pictures report that).
+Values loadPaletteQuietly(const std::filesystem::path& file);
+/// Where the palette of an art folder is.
+inline std::filesystem::path paletteOf(const std::filesystem::path& art) { return art / "kit" / "palette.table"; }
 
 /// Replaces the placeholders of one string. Throws Error on a name without a value.
 std::string substitute(const std::string& text, const Values& values);

@@ -84,6 +84,7 @@ struct Job {
     std::vector<std::string> outputs;          // asset names relative to the asset folder
     std::vector<std::string> needs;            // asset names the outputs refer to
     std::string settings;                      // anything else that decides the outputs
+    double weight = 1;                         // rough cost; heavier jobs start first
     std::function<void(JobContext&)> make;
 };
 

@@ -1,12 +1,18 @@
 #include "looking.h"
 
+#include "files.h"
 #include "job.h"
+
+#include "platform/skeleton/animation_state.h"
+#include "platform/skeleton/data_cache.h"
+#include "platform/skeleton/skeleton.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -148,6 +154,115 @@ void writeFilmStrip(const std::string& pattern, const fs::path& output) {
     int cell = 0;
     for (const auto& f : frames) cell = std::max({cell, f.width, f.height});
     writeGrid(frames, static_cast<int>(frames.size()), std::min(cell, 400), output);
+}
+
+void writeAnimationStrip(const fs::path& json, const std::string& animation, int frames, const fs::path& output) {
+    fs::path atlasFile = json;
+    atlasFile.replace_extension(".atlas");
+    auto jsonText = readText(json);
+    auto atlasText = readText(atlasFile);
+    if (!jsonText || !atlasText) throw Error(json.string() + ": needs " + atlasFile.filename().string() + " beside it");
+    std::string error;
+    auto data = skeleton::loadSkeleton(json.filename().string(), *jsonText, atlasFile.filename().string(), *atlasText,
+                                       1, &error);
+    if (!data) throw Error(error);
+    const skeleton::Animation* anim = data->findAnimation(animation);
+    if (!anim) throw Error(json.string() + " has no animation \"" + animation + "\"");
+    std::vector<Surface> pages;
+    for (const auto& page : data->pages()) {
+        Surface s(cairo_image_surface_create_from_png((json.parent_path() / page.file).c_str()));
+        if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw Error(page.file + ": not a PNG");
+        pages.push_back(std::move(s));
+    }
+    frames = std::max(1, anim->duration > 0 ? frames : 1);
+
+    // Pose every frame first, to find the box that holds them all.
+    skeleton::Skeleton pose(data);
+    auto poseAt = [&](int i) {
+        float t = frames > 1 ? anim->duration * static_cast<float>(i) / static_cast<float>(frames - 1) : 0;
+        pose.setToSetupPose();
+        skeleton::applyAnimation(*anim, pose, t, false);
+        pose.updateWorldTransform();
+        return t;
+    };
+    double minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < frames; ++i) {
+        poseAt(i);
+        Rect b = pose.bounds();
+        minX = std::min<double>(minX, b.minX());
+        minY = std::min<double>(minY, b.minY());
+        maxX = std::max<double>(maxX, b.maxX());
+        maxY = std::max<double>(maxY, b.maxY());
+    }
+    const double pad = 10, label = 18;
+    double cellW = maxX - minX + 2 * pad, cellH = maxY - minY + 2 * pad;
+    double scale = std::min(1.0, 360.0 / std::max(cellW, cellH));
+    int width = static_cast<int>(std::ceil(cellW * scale * frames));
+    int height = static_cast<int>(std::ceil(cellH * scale + label));
+    Surface strip(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    Cairo cr(cairo_create(strip.get()));
+    cairo_set_source_rgb(cr.get(), 1, 1, 1);
+    cairo_paint(cr.get());
+    cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), 11);
+
+    for (int i = 0; i < frames; ++i) {
+        float t = poseAt(i);
+        double left = i * cellW * scale;
+        checkerboard(cr.get(), left, 0, cellW * scale, cellH * scale);
+        cairo_save(cr.get());
+        // Skeleton space, y up, to the cell's pixels.
+        cairo_translate(cr.get(), left + (pad - minX) * scale, (pad + maxY) * scale);
+        cairo_scale(cr.get(), scale, -scale);
+        for (int slot : pose.drawOrder()) {
+            Vec2 q[4];
+            if (!pose.attachmentCorners(slot, q)) continue;
+            const auto& att =
+                data->attachments()[static_cast<size_t>(pose.slots()[static_cast<size_t>(slot)].attachment)];
+            const auto& page = data->pages()[static_cast<size_t>(att.page)];
+            // The page pixels of three corners, and the affine map that takes them to q.
+            double u0 = att.uvs[0] * page.width, v0 = att.uvs[1] * page.height;
+            double u1 = att.uvs[2] * page.width, v1 = att.uvs[3] * page.height;
+            double u2 = att.uvs[4] * page.width, v2 = att.uvs[5] * page.height;
+            cairo_matrix_t toPage;
+            cairo_matrix_init(&toPage, u1 - u0, v1 - v0, u2 - u0, v2 - v0, u0, v0);
+            cairo_matrix_t toSkeleton;
+            cairo_matrix_init(&toSkeleton, q[1].x - q[0].x, q[1].y - q[0].y, q[2].x - q[0].x, q[2].y - q[0].y, q[0].x,
+                              q[0].y);
+            if (cairo_matrix_invert(&toPage) != CAIRO_STATUS_SUCCESS) continue;
+            cairo_matrix_t pageToSkeleton;
+            cairo_matrix_multiply(&pageToSkeleton, &toPage, &toSkeleton);
+            cairo_save(cr.get());
+            cairo_move_to(cr.get(), q[0].x, q[0].y);
+            cairo_line_to(cr.get(), q[1].x, q[1].y);
+            cairo_line_to(cr.get(), q[3].x, q[3].y);
+            cairo_line_to(cr.get(), q[2].x, q[2].y);
+            cairo_close_path(cr.get());
+            cairo_clip(cr.get());
+            cairo_transform(cr.get(), &pageToSkeleton);
+            cairo_set_source_surface(cr.get(), pages[static_cast<size_t>(att.page)].get(), 0, 0);
+            const auto& colour = pose.slots()[static_cast<size_t>(slot)].color;
+            cairo_paint_with_alpha(cr.get(), colour.a * att.color.a);
+            cairo_restore(cr.get());
+        }
+        // The origin: where a scene puts the character.
+        cairo_set_source_rgb(cr.get(), 0.9, 0.2, 0.3);
+        cairo_set_line_width(cr.get(), 2 / scale);
+        cairo_move_to(cr.get(), -8, 0);
+        cairo_line_to(cr.get(), 8, 0);
+        cairo_move_to(cr.get(), 0, -8);
+        cairo_line_to(cr.get(), 0, 8);
+        cairo_stroke(cr.get());
+        cairo_restore(cr.get());
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(t));
+        cairo_set_source_rgb(cr.get(), 0.2, 0.15, 0.25);
+        cairo_move_to(cr.get(), left + 4, cellH * scale + 13);
+        cairo_show_text(cr.get(), text);
+    }
+    cairo_surface_flush(strip.get());
+    if (cairo_surface_write_to_png(strip.get(), output.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw Error("cannot write " + output.string());
 }
 
 } // namespace pv::bake

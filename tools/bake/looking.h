@@ -15,4 +15,11 @@ void writeContactSheet(const std::filesystem::path& folder, const std::string& m
 /// 0 or 1 to the last in a row that exists. Throws Error when no frame exists.
 void writeFilmStrip(const std::string& pattern, const std::filesystem::path& output);
 
+/// Poses a character (NAME.json with NAME.atlas and its pages beside it) through one of its
+/// animations with the game's own skeleton code and puts `frames` evenly timed poses side by
+/// side, each over its time, with the origin marked. Throws Error when the character does not
+/// load or lacks the animation.
+void writeAnimationStrip(const std::filesystem::path& json, const std::string& animation, int frames,
+                         const std::filesystem::path& output);
+
 } // namespace pv::bake

@@ -28,9 +28,14 @@ int main(int argc, char** argv) {
     sheet->add_option("--match", filter, "Only names that contain this");
     sheet->add_option("--columns", columns, "Pictures a row (default: about square)");
 
-    auto* strip = app.add_subcommand("strip", "Write a film strip of a numbered animation");
-    strip->add_option("pattern", pattern, "A path with %d where the frame number goes")->required();
+    std::string animation;
+    int frames = 8;
+    auto* strip = app.add_subcommand("strip", "Write a film strip of a numbered animation, or of a character's");
+    strip->add_option("pattern", pattern, "A path with %d where the frame number goes, or a character's .json")
+        ->required();
     strip->add_option("output", output, "The PNG to write")->required();
+    strip->add_option("--animation", animation, "With a character: the animation to pose");
+    strip->add_option("--frames", frames, "With a character: how many poses (default 8)");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
         }
         if (*sheet) {
             pv::bake::writeContactSheet(folder, filter, columns, output);
+            return 0;
+        }
+        if (*strip && !animation.empty()) {
+            pv::bake::writeAnimationStrip(pattern, animation, frames, output);
             return 0;
         }
         if (*strip) {

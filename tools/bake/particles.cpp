@@ -158,13 +158,8 @@ std::string toPlist(const std::map<std::string, std::string>& keys) {
 void planParticles(Plan& plan) {
     const fs::path root = plan.art() / "particles";
     if (!fs::is_directory(root)) return;
-    const fs::path paletteFile = plan.art() / "kit" / "palette.table";
-    Values palette;
-    try {
-        palette = loadPalette(paletteFile);
-    } catch (const Error&) {
-        // The pictures report a broken palette.
-    }
+    const fs::path paletteFile = paletteOf(plan.art());
+    const Values palette = loadPaletteQuietly(paletteFile);
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(root)) {
         if (entry.is_regular_file() && entry.path().extension() == ".emitter") files.push_back(entry.path());

@@ -54,7 +54,7 @@ Job pictureJob(const fs::path& drawing, std::string name, Values values, const f
 void planPictures(Plan& plan) {
     const fs::path root = plan.art() / "pictures";
     if (!fs::is_directory(root)) return;
-    const fs::path paletteFile = plan.art() / "kit" / "palette.table";
+    const fs::path paletteFile = paletteOf(plan.art());
     const Values palette = paletteFor(plan, paletteFile);
     auto icons = std::make_shared<const IconSet>(plan.icons());
 

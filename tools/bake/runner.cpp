@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <iostream>
@@ -220,7 +221,15 @@ Report bake(const Options& given) {
     Report report;
     auto finish = [&]() -> Report {
         report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        for (const auto& e : report.errors) options.log("bake: " + e);
+        // A fault in a shared drawing fails every row of its family the same way: say it once.
+        std::map<std::string, int> seen;
+        for (const auto& e : report.errors) ++seen[e];
+        std::set<std::string> said;
+        for (const auto& e : report.errors) {
+            if (!said.insert(e).second) continue;
+            int more = seen[e] - 1;
+            options.log("bake: " + e + (more ? " (and " + std::to_string(more) + " more alike)" : ""));
+        }
         return report;
     };
     if (!fs::is_directory(options.art)) {
@@ -255,6 +264,10 @@ Report bake(const Options& given) {
             todo.push_back(&p);
         }
     }
+
+    // Long jobs first, so that the last ones to finish are short.
+    std::stable_sort(todo.begin(), todo.end(),
+                     [](const Planned* a, const Planned* b) { return a->job.weight > b->job.weight; });
 
     // Outputs that no job of this plan makes any more.
     std::set<std::string> planned;

@@ -28,9 +28,10 @@ struct Director::Fade {
 
 namespace {
 
-/// Every node below the root in drawing order (those behind their parent first).
+/// Every node below the root in drawing order (those behind their parent first). `f` must
+/// not change the tree.
 template <class F> void inDrawingOrder(Node& node, F&& f) {
-    auto kids = node.children(); // copies: f may change the tree
+    auto& kids = node.children();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z() < 0; ++i) inDrawingOrder(*kids[i], f);
     f(node);
@@ -126,8 +127,6 @@ void Director::leave(const Ref<Scene>& scene) {
 void Director::frame(double dt) {
     if (background_) return;
     auto t0 = std::chrono::steady_clock::now();
-    drainPosted();
-    deliverMove();
     step(dt);
     stats_.stepMs = msSince(t0);
     auto t1 = std::chrono::steady_clock::now();
@@ -136,6 +135,9 @@ void Director::frame(double dt) {
 }
 
 void Director::step(double dt) {
+    if (background_) return;
+    drainPosted();
+    deliverMove();
     dt = std::clamp(dt, 0.0, kMaxStep);
     time_ += dt;
     events::setTime(time_);
@@ -163,7 +165,9 @@ void Director::step(double dt) {
 void Director::stepScene(Node& root, float dt, bool oldScene) {
     steppingOld_ = oldScene;
     Ref<Node> keep = root.shared_from_this();
+    // Buffers kept between frames, so that a frame's step allocates nothing.
     std::vector<Ref<Node>> busy;
+    busy.swap(busy_);
     collectBusy(root, busy);
     for (auto& n : busy)
         if (n->running() && !n->paused()) n->stepActions(dt);
@@ -171,13 +175,18 @@ void Director::stepScene(Node& root, float dt, bool oldScene) {
     busy.clear();
     collectBusy(root, busy);
     std::vector<Node::DueTimer> due;
+    due.swap(due_);
     for (auto& n : busy) n->collectDueTimers(dt, frameNumber_, due);
+    busy.clear();
+    busy_.swap(busy);
     // Due earliest first: the one overdue the most; equal ones in the order they were made.
     std::stable_sort(due.begin(), due.end(), [](const Node::DueTimer& a, const Node::DueTimer& b) {
         return a.overshoot != b.overshoot ? a.overshoot > b.overshoot : a.id < b.id;
     });
     for (auto& d : due)
         if (d.node->running() && !d.node->paused()) d.node->fireTimer(d.id, dt);
+    due.clear();
+    due_.swap(due);
     steppingOld_ = false;
 }
 
@@ -218,6 +227,8 @@ void Director::touch(TouchPhase phase, int finger, Vec2 p) {
     if (background_) return;
     switch (phase) {
     case TouchPhase::Began:
+        // The followed finger coming down again means its lifting was lost: end that touch.
+        if (finger_ == finger) touch(TouchPhase::Cancelled, finger, lastPoint_);
         if (finger_) return; // one finger is followed; others wait until it is lifted
         finger_ = finger;
         fingerScene_ = scene_;
@@ -334,10 +345,12 @@ void Director::setSurfaceSize(int w, int h) {
 void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& makeApplication) {
     setSurfaceSize(w, h);
     if (!app_) {
-        // A renderer given beforehand (tests, tools) comes with its own way to textures.
+        // A renderer given beforehand (tests, tools), or a texture loader installed by the
+        // host, comes with its own way to textures and its own restoring.
         bool own = !renderer_;
         if (own) renderer_ = rendererFactory_ ? rendererFactory_() : render::createGlRenderer();
-        if (own && !textures_) {
+        if (own && !textures_ && !hasTextureLoader()) {
+            ownsGraphics_ = true;
             textures_ = std::make_unique<render::TextureCache>();
             setTextureLoader([cache = textures_.get()](const std::string& name) { return cache->load(name); });
             textureBytes_ = [cache = textures_.get()] { return cache->totalBytes(); };
@@ -347,11 +360,13 @@ void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& ma
         return;
     }
     // A new GL context: everything GL held is gone and made again.
-    if (renderer_) {
-        renderer_->contextLost();
-        renderer_->restore();
+    if (ownsGraphics_) {
+        if (renderer_) {
+            renderer_->contextLost();
+            renderer_->restore();
+        }
+        if (textures_) textures_->reloadAll();
     }
-    if (textures_) textures_->reloadAll();
     if (contextRestorer_) contextRestorer_();
     notifications::post(notifications::kContextRestored);
     notifications::post("event_come_to_foreground");
@@ -365,8 +380,10 @@ void Director::reset() {
     if (scene_) scene_->setRunningTree(false);
     scene_.reset();
     finger_.reset();
+    fingerScene_.reset();
     pendingMove_.reset();
     trackedItem_.reset();
+    stats_ = {};
     touchToMenu_ = false;
     background_ = false;
     time_ = 0;

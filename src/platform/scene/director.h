@@ -57,7 +57,8 @@ public:
     // The frame ----------------------------------------------------------------------------
     /// Steps the game by dt seconds (capped after a stall) and draws if a renderer is set.
     void frame(double dt);
-    /// Steps without drawing (the driver's `wait`).
+    /// A frame without drawing (the driver's `wait`): the queued work, the finger's last move,
+    /// then actions and timers. Nothing happens in the background.
     void step(double dt);
     void draw();
     /// Game time in seconds.
@@ -96,8 +97,9 @@ public:
     void setRendererFactory(std::function<std::unique_ptr<render::Renderer>()> factory) {
         rendererFactory_ = std::move(factory);
     }
-    /// Called after a lost GL context is made anew, once the renderer and the texture cache
-    /// have restored what they had, before labels and skeletons are told.
+    /// Called after a lost GL context is made anew, before labels and skeletons are told. When
+    /// the director made the texture cache itself it restores the renderer and the cache
+    /// first; a host that installed its own texture loader restores them here.
     void setContextRestorer(std::function<void()> restorer) { contextRestorer_ = std::move(restorer); }
     /// The renderer's initialisation entry: the first call launches the application, later
     /// ones restore every GL resource and tell the game it came back.
@@ -124,6 +126,8 @@ private:
     std::unique_ptr<Fade> fade_;
     std::optional<std::pair<Ref<Scene>, SceneChange>> pending_;
     bool steppingOld_ = false;
+    std::vector<Ref<Node>> busy_;
+    std::vector<Node::DueTimer> due_;
 
     double time_ = 0;
     uint64_t frameNumber_ = 1;
@@ -140,6 +144,7 @@ private:
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<render::TextureCache> textures_;
     bool pruneTextures_ = false;
+    bool ownsGraphics_ = false; // made the texture cache, so restores it and the renderer
     std::function<size_t()> textureBytes_;
     std::function<std::unique_ptr<render::Renderer>()> rendererFactory_;
     std::function<void()> contextRestorer_;

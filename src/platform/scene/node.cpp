@@ -43,7 +43,9 @@ bool Node::visibleOnScreen() const {
 // Tree ----------------------------------------------------------------------------------
 
 void Node::addChild(const Ref<Node>& child, int z, int tag) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    for (const Node* n = this; n; n = n->parent_)
+        if (n == child.get()) return; // a node cannot hold itself or an ancestor
     if (child->parent_) child->parent_->detachChild(child.get(), false);
     child->parent_ = this;
     child->z_ = z;
@@ -115,8 +117,21 @@ void Node::removeAllChildren() {
 
 void Node::reparent(Node& newParent, int z) {
     Ref<Node> keep = shared_from_this();
-    if (parent_) parent_->detachChild(this, false);
-    newParent.addChild(keep, z, tag_);
+    for (const Node* n = &newParent; n; n = n->parent_)
+        if (n == this) return;
+    if (!(parent_ && running_ && newParent.running_)) {
+        if (parent_) parent_->detachChild(this, false);
+        newParent.addChild(keep, z, tag_);
+        return;
+    }
+    // From one place in the running scene to another: no exit and no new entry.
+    auto& old = parent_->children_;
+    old.erase(std::find(old.begin(), old.end(), keep));
+    parent_ = &newParent;
+    z_ = z;
+    arrival_ = nextArrival++;
+    newParent.children_.push_back(keep);
+    newParent.childrenDirty_ = true;
 }
 
 // Life cycle ------------------------------------------------------------------------------
@@ -125,6 +140,7 @@ void Node::onEnter() { running_ = true; }
 void Node::onExit() { running_ = false; }
 
 void Node::setRunningTree(bool run) {
+    if (running_ == run) return; // children added by an onEnter have entered already
     Ref<Node> keep = shared_from_this();
     if (run) {
         onEnter();
@@ -213,7 +229,7 @@ void Node::stop(Action* action) {
 void Node::stop(const ActionRef& action) { stop(action.get()); }
 
 void Node::stopByTag(int tag) {
-    if (Action* a = actionByTag(tag)) stop(a);
+    while (Action* a = actionByTag(tag)) stop(a);
 }
 
 void Node::stopAllActions() {
@@ -233,7 +249,12 @@ int Node::runningActionCount() const { return static_cast<int>(actions_.size());
 void Node::stepActions(float dt) {
     if (actions_.empty()) return;
     Ref<Node> keep = shared_from_this();
-    auto snapshot = actions_;
+    // The actions as they stand now, in a buffer kept between frames so that stepping
+    // allocates nothing; actions started meanwhile wait for the next frame.
+    static thread_local std::vector<ActionRef> spare;
+    std::vector<ActionRef> snapshot;
+    snapshot.swap(spare);
+    snapshot.assign(actions_.begin(), actions_.end());
     for (auto& a : snapshot) {
         // An earlier action's callback may have stopped this one, or taken the node away.
         if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
@@ -246,6 +267,8 @@ void Node::stepActions(float dt) {
         actions_.erase(it);
         a->stop();
     }
+    snapshot.clear();
+    spare.swap(snapshot);
 }
 
 // Timers ------------------------------------------------------------------------------------

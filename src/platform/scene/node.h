@@ -182,6 +182,7 @@ public:
     ActionRef run(ActionRef action);
     void stop(const ActionRef& action);
     void stop(Action* action);
+    /// Stops every action of this node that carries the tag (an idle loop, say).
     void stopByTag(int tag);
     void stopAllActions();
     Action* actionByTag(int tag) const;

@@ -14,6 +14,7 @@ TextureLoader& loaderSlot() {
 } // namespace
 
 void setTextureLoader(TextureLoader loader) { loaderSlot() = std::move(loader); }
+bool hasTextureLoader() { return static_cast<bool>(loaderSlot()); }
 
 render::TextureRef loadTexture(const std::string& name) {
     if (name.empty() || !loaderSlot()) return nullptr;

@@ -15,6 +15,7 @@ namespace pv {
 /// once by name by whoever loads it.
 using TextureLoader = std::function<render::TextureRef(const std::string& name)>;
 void setTextureLoader(TextureLoader loader);
+bool hasTextureLoader();
 render::TextureRef loadTexture(const std::string& name);
 
 /// One picture. Its content size is the picture's own size in pixels (one pixel is one design

@@ -103,7 +103,7 @@ void applyAnimation(const Animation& animation, Skeleton& skeleton, float time, 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
     size_t floats = data_->bones().size() * kBoneFloats + data_->slots().size() * kSlotFloats;
     shown_.resize(floats);
-    mixFrom_.resize(floats);
+    offset_.resize(floats);
 }
 
 const Animation* AnimationState::lookUp(std::string_view name) const {
@@ -133,6 +133,7 @@ bool AnimationState::setAnimation(int index, std::string_view name, bool loop) {
     t->queue.push_back(Entry{animation, nextId_++, loop, 0, 0});
     t->head = 0;
     t->time = 0;
+    interrupted_ = true;
     return true;
 }
 
@@ -147,6 +148,7 @@ bool AnimationState::addAnimation(int index, std::string_view name, bool loop, f
     Entry entry{animation, nextId_++, loop, std::max(delay, 0.0f), 0};
     if (!t->active()) {
         t->time = -entry.delay;
+        interrupted_ = true;
     } else if (t->queue.size() == 1) {
         entry.since = std::max(t->time, 0.0f); // the one before is already under way
     }
@@ -159,6 +161,7 @@ void AnimationState::clearTrack(int index) {
         t->queue.clear();
         t->head = 0;
         t->time = 0;
+        interrupted_ = true;
     }
 }
 
@@ -199,81 +202,129 @@ void AnimationState::update(float seconds) {
             float start = startOfNext(t.queue[t.head], t.queue[t.head + 1]);
             if (t.time < start) break;
             t.time -= start; // time left over carries into the next entry
+            t.gaveWay = t.queue[t.head].animation;
+            t.gaveWayAt = start;
             ++t.head;
         }
+        // A loop with nothing after it keeps its time within one cycle, so that hours of
+        // idling lose no precision.
+        const Entry& e = t.queue[t.head];
+        if (t.head + 1 == t.queue.size() && e.loop && e.animation->duration > 0 && t.time >= e.animation->duration)
+            t.time = std::fmod(t.time, e.animation->duration);
     }
     mixElapsed_ += dt;
 }
 
-void AnimationState::capture(const Skeleton& skeleton, std::vector<float>& pose) const {
+void AnimationState::capture(const Skeleton& skeleton, std::vector<float>& pose, bool subtract) const {
     size_t i = 0;
+    auto put = [&](float v) {
+        pose[i] = subtract ? pose[i] - v : v;
+        ++i;
+    };
     for (const Bone& b : skeleton.bones()) {
-        pose[i++] = b.x;
-        pose[i++] = b.y;
-        pose[i++] = b.rotation;
-        pose[i++] = b.scaleX;
-        pose[i++] = b.scaleY;
+        put(b.x);
+        put(b.y);
+        put(b.rotation);
+        put(b.scaleX);
+        put(b.scaleY);
     }
     for (const Slot& s : skeleton.slots()) {
-        pose[i++] = s.color.r;
-        pose[i++] = s.color.g;
-        pose[i++] = s.color.b;
-        pose[i++] = s.color.a;
+        put(s.color.r);
+        put(s.color.g);
+        put(s.color.b);
+        put(s.color.a);
     }
 }
 
-void AnimationState::blendFrom(const std::vector<float>& pose, float alpha, Skeleton& skeleton) const {
-    auto mix = [alpha](float from, float to) { return from + (to - from) * alpha; };
+void AnimationState::addOffset(float weight, Skeleton& skeleton) const {
     size_t i = 0;
     for (Bone& b : skeleton.bones()) {
-        b.x = mix(pose[i], b.x);
-        b.y = mix(pose[i + 1], b.y);
-        b.rotation = pose[i + 2] + angleBetween(pose[i + 2], b.rotation) * alpha;
-        b.scaleX = mix(pose[i + 3], b.scaleX);
-        b.scaleY = mix(pose[i + 4], b.scaleY);
+        b.x += offset_[i] * weight;
+        b.y += offset_[i + 1] * weight;
+        b.rotation += offset_[i + 2] * weight;
+        b.scaleX += offset_[i + 3] * weight;
+        b.scaleY += offset_[i + 4] * weight;
         i += kBoneFloats;
     }
     for (Slot& s : skeleton.slots()) {
-        s.color = {mix(pose[i], s.color.r), mix(pose[i + 1], s.color.g), mix(pose[i + 2], s.color.b),
-                   mix(pose[i + 3], s.color.a)};
+        s.color.r += offset_[i] * weight;
+        s.color.g += offset_[i + 1] * weight;
+        s.color.b += offset_[i + 2] * weight;
+        s.color.a += offset_[i + 3] * weight;
         i += kSlotFloats;
     }
 }
 
-void AnimationState::apply(Skeleton& skeleton) {
-    bool any = false, changed = false;
-    for (Track& t : tracks_) {
-        uint32_t id = t.active() && t.time >= 0 ? t.queue[t.head].id : 0;
-        if (id != t.applied) changed = true;
-        t.applied = id;
-        any = any || id != 0;
-    }
-    if (!any) {
-        // Nothing plays: the pose holds as the last animation or the caller left it.
-        mixing_ = false;
-        capture(skeleton, shown_);
-        shownValid_ = true;
-        return;
-    }
-    if (changed && shownValid_ && mixDuration_ > 0) {
-        mixFrom_ = shown_;
-        mixElapsed_ = 0;
-        mixing_ = true;
-    }
+void AnimationState::posePlaying(Skeleton& skeleton) const {
     skeleton.setToSetupPose();
     for (const Track& t : tracks_) {
         if (t.applied == 0) continue;
         const Entry& e = t.queue[t.head];
         applyAnimation(*e.animation, skeleton, t.time, e.loop);
     }
-    if (mixing_) {
-        float alpha = mixElapsed_ / mixDuration_;
-        if (alpha >= 1)
-            mixing_ = false;
-        else
-            blendFrom(mixFrom_, alpha, skeleton);
+}
+
+void AnimationState::poseAtChange(Skeleton& skeleton, bool before) const {
+    skeleton.setToSetupPose();
+    for (const Track& t : tracks_) {
+        if (t.gaveWay) {
+            if (before)
+                applyAnimation(*t.gaveWay, skeleton, t.gaveWayAt, false);
+            else if (t.applied != 0)
+                applyAnimation(*t.queue[t.head].animation, skeleton, 0, false);
+        } else if (t.applied != 0) {
+            const Entry& e = t.queue[t.head];
+            applyAnimation(*e.animation, skeleton, t.time, e.loop);
+        }
     }
-    capture(skeleton, shown_);
+}
+
+void AnimationState::apply(Skeleton& skeleton) {
+    bool any = false, changed = false, natural = !interrupted_;
+    for (Track& t : tracks_) {
+        uint32_t id = t.active() && t.time >= 0 ? t.queue[t.head].id : 0;
+        if (id != t.applied) {
+            changed = true;
+            natural = natural && t.gaveWay;
+        }
+        t.applied = id;
+        any = any || id != 0;
+    }
+    interrupted_ = false;
+    if (!any) {
+        // Nothing plays: the pose holds as the last animation or the caller left it.
+        mixing_ = false;
+    } else {
+        if (changed && shownValid_ && mixDuration_ > 0) {
+            // Only the jump to the new pose fades out, while the new pose moves on as it is
+            // made to. When queues moved on by themselves the jump is between the entry that
+            // gave way, where it did, and the new one at its start, so animations that join
+            // play on untouched; otherwise it is from the pose shown last.
+            if (natural) {
+                poseAtChange(skeleton, true);
+                capture(skeleton, offset_, false);
+                poseAtChange(skeleton, false);
+            } else {
+                offset_ = shown_;
+                posePlaying(skeleton);
+            }
+            capture(skeleton, offset_, true);
+            size_t bonesEnd = skeleton.bones().size() * kBoneFloats;
+            for (size_t i = 2; i < bonesEnd; i += kBoneFloats) offset_[i] = angleBetween(0.0f, offset_[i]);
+            mixElapsed_ = 0;
+            mixing_ = true;
+        }
+        posePlaying(skeleton);
+        if (mixing_) {
+            float alpha = mixElapsed_ / mixDuration_;
+            if (alpha >= 1)
+                mixing_ = false;
+            else
+                addOffset(1 - alpha, skeleton);
+        }
+    }
+    for (Track& t : tracks_) t.gaveWay = nullptr;
+    capture(skeleton, shown_, false);
     shownValid_ = true;
 }
 

@@ -5,14 +5,14 @@
 // The rules the scenes rely on:
 // - set starts an animation at once and drops what was queued on that track;
 // - add queues one; its delay counts from the later of the start of the entry before it and
-//   the moment it was queued. A plain entry gives way when its delay has passed (cutting the
-//   one before short), or with no delay when the one before ends; a looping entry gives way
-//   only at the end of a cycle;
+//   the moment it was queued. After a plain entry, a queued one with a delay starts when the
+//   delay has passed (cutting the one before short if need be), one without when the one
+//   before ends; a looping entry gives way only at the end of a cycle;
 // - when a queue runs out, its last entry holds: a plain one on its last pose, a looping one
 //   going round;
 // - clearing a track drops what it plays and has queued; the pose stays as it was shown;
-// - whenever what plays changes, the pose blends over a short mix from the pose shown last,
-//   so nothing jumps;
+// - whenever what plays changes, the difference between the pose shown last and the new one
+//   fades out over a short mix, so nothing jumps; animations that join play on unchanged;
 // - an unknown animation name is reported as missing and the call does nothing.
 // Bones and slots that no playing animation keys stand in their setup pose.
 
@@ -67,14 +67,25 @@ private:
         size_t head = 0;
         float time = 0;       // seconds since queue[head] started; negative while it waits
         uint32_t applied = 0; // id of the entry posed last, 0 for none
+        // Set when the queue moved on by itself since the last pose: the entry that gave way
+        // and the time in it at which it did.
+        const Animation* gaveWay = nullptr;
+        float gaveWayAt = 0;
         bool active() const { return head < queue.size(); }
     };
 
     const Animation* lookUp(std::string_view name) const;
     Track* track(int index, bool create);
     static float startOfNext(const Entry& current, const Entry& next);
-    void capture(const Skeleton& skeleton, std::vector<float>& pose) const;
-    void blendFrom(const std::vector<float>& pose, float alpha, Skeleton& skeleton) const;
+    /// Writes the pose's numbers into `pose`, or takes them off what is there.
+    void capture(const Skeleton& skeleton, std::vector<float>& pose, bool subtract) const;
+    /// Adds `weight` times the mix's offset to the pose.
+    void addOffset(float weight, Skeleton& skeleton) const;
+    /// Poses every track as it plays now.
+    void posePlaying(Skeleton& skeleton) const;
+    /// Poses every track, those whose queue moved on as at the moment it did: the entry that
+    /// gave way (before) or the new one at its start (after).
+    void poseAtChange(Skeleton& skeleton, bool before) const;
 
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Track> tracks_;
@@ -84,8 +95,9 @@ private:
     float mixElapsed_ = 0;
     bool mixing_ = false;
     bool shownValid_ = false;
-    std::vector<float> shown_;   // the pose as last posed, for the next mix
-    std::vector<float> mixFrom_; // the pose a running mix blends from
+    bool interrupted_ = false;  // set, clear or a start on an empty track since the last pose
+    std::vector<float> shown_;  // the pose as last posed, for the next mix
+    std::vector<float> offset_; // what the pose shown was off the new one when what plays changed
 };
 
 /// Poses the skeleton as `animation` keys it at `time` (wrapped when looping), over what is

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace pv::text {
@@ -23,6 +24,34 @@ bool hasFontExtension(std::string_view name) {
 }
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
+
+uint32_t readU32(const std::string& b, size_t at) {
+    return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
+           (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
+}
+
+/// True when every table that the face's directory lists lies within the file. FreeType reads
+/// tables only when it needs them, so a file cut short would otherwise open and then draw
+/// letters with holes.
+bool tablesWithinFile(const std::string& bytes, int faceIndex) {
+    size_t directory = 0;
+    if (bytes.size() >= 12 && bytes.compare(0, 4, "ttcf") == 0) {
+        const uint32_t fonts = readU32(bytes, 8);
+        if (faceIndex < 0 || static_cast<uint32_t>(faceIndex) >= fonts) return false;
+        const size_t entry = 12 + static_cast<size_t>(faceIndex) * 4;
+        if (entry + 4 > bytes.size()) return false;
+        directory = readU32(bytes, entry);
+    }
+    if (directory + 12 > bytes.size()) return false;
+    const size_t tables = (size_t(uint8_t(bytes[directory + 4])) << 8) | uint8_t(bytes[directory + 5]);
+    if (directory + 12 + tables * 16 > bytes.size()) return false;
+    for (size_t t = 0; t < tables; ++t) {
+        const size_t record = directory + 12 + t * 16;
+        const uint64_t end = uint64_t(readU32(bytes, record + 8)) + readU32(bytes, record + 12);
+        if (end > bytes.size()) return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -63,9 +92,9 @@ std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, std::shared_pt
         return fail("it is cut short or damaged");
     }
     if (!FT_IS_SCALABLE(font->face_) || font->face_->num_glyphs <= 1) return fail("it has no outline glyphs");
+    if (FT_IS_SFNT(font->face_) && !tablesWithinFile(*font->bytes_, faceIndex)) return fail("it is cut short");
     if (FT_Set_Char_Size(font->face_, 0, 32 * 64, 72, 72)) return fail("it cannot be scaled");
-    // Tables are read lazily, so a file cut short opens fine and fails later. Loading glyphs
-    // from the start, the middle and the end of the glyph table finds that now.
+    // Glyphs from the start, the middle and the end of the glyph table must load too.
     const FT_Long n = font->face_->num_glyphs;
     for (FT_Long g : {FT_Long(0), n / 2, n - 1}) {
         if (FT_Load_Glyph(font->face_, static_cast<FT_UInt>(g), kLoadFlags)) return fail("its glyphs are damaged");
@@ -131,6 +160,7 @@ std::unique_ptr<FontFace> FontRegistry::load(const std::string& assetName, int f
 }
 
 FontFace* FontRegistry::face(std::string_view fontName) {
+    if (fontName.empty()) return nullptr; // no font asked for: the fallback fonts draw it
     for (auto& named : named_)
         if (named.name == fontName) return named.face.get();
     named_.push_back({std::string(fontName), load(fontAssetName(fontName), 0)});

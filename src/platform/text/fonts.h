@@ -151,7 +151,8 @@ public:
     FontRegistry(const FontRegistry&) = delete;
     FontRegistry& operator=(const FontRegistry&) = delete;
 
-    /// The face for a font name a scene asks for; null when it cannot be had.
+    /// The face for a font name a scene asks for; null when it cannot be had, or for an empty
+    /// name, which asks for no font in particular.
     FontFace* face(std::string_view fontName);
 
     /// The fallback face at a place in kFallbackFonts, loaded on first use; null when its

@@ -1,8 +1,10 @@
 #include "platform/text/label.h"
 
 #include "platform/base/log.h"
+#include "platform/scene/director.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pv {
 
@@ -17,7 +19,7 @@ TextSystem*& currentSlot() {
 TextSystem::TextSystem(render::TextureCache& cache) : TextSystem(cache, FontSource::assets()) {}
 
 TextSystem::TextSystem(render::TextureCache& cache, FontSource source)
-    : fonts_(std::move(source)), textures_(fonts_, cache), previous_(currentSlot()) {
+    : fonts_(std::make_shared<FontRegistry>(std::move(source))), textures_(fonts_, cache), previous_(currentSlot()) {
     currentSlot() = this;
 }
 
@@ -25,7 +27,24 @@ TextSystem::~TextSystem() {
     if (currentSlot() == this) currentSlot() = previous_;
 }
 
-TextSystem* TextSystem::current() { return currentSlot(); }
+TextSystem* TextSystem::current() {
+    if (TextSystem* system = currentSlot()) return system;
+    // The game's own texts: made on first use on the director's texture cache, once it has one.
+    if (render::TextureCache* cache = director().textures()) {
+        static TextSystem game(*cache);
+        return &game;
+    }
+    return nullptr;
+}
+
+float TextSystem::pixelScale() const {
+    if (scale_ > 0) return scale_;
+    const Director& d = director();
+    const float scale =
+        std::max(static_cast<float>(d.surfaceWidth()) / 1024, static_cast<float>(d.surfaceHeight()) / 768);
+    // Whole quarters, so that a window being resized does not render every label each frame.
+    return std::max(0.25f, std::round(scale * 4) / 4);
+}
 
 } // namespace text
 

@@ -12,10 +12,6 @@
 
 namespace pv {
 
-namespace render {
-class TextureCache;
-}
-
 namespace text {
 
 /// What labels draw with: the fonts and the shared text textures, and how many pixels a
@@ -30,20 +26,21 @@ public:
     TextSystem(const TextSystem&) = delete;
     TextSystem& operator=(const TextSystem&) = delete;
 
-    FontRegistry& fonts() { return fonts_; }
+    FontRegistry& fonts() { return *fonts_; }
     TextTextures& textures() { return textures_; }
 
-    /// Pixels per design unit; labels render again at their next draw when it changes.
-    void setPixelScale(float scale) { scale_ = scale > 0 ? scale : 1; }
-    float pixelScale() const { return scale_; }
+    /// Pixels per design unit; labels render again at their next draw when it changes. By
+    /// default (0) it follows the director's surface, so text is as sharp as the screen.
+    void setPixelScale(float scale) { scale_ = scale > 0 ? scale : 0; }
+    float pixelScale() const;
 
     /// The system labels use now, or null.
     static TextSystem* current();
 
 private:
-    FontRegistry fonts_;
+    std::shared_ptr<FontRegistry> fonts_;
     TextTextures textures_;
-    float scale_ = 1;
+    float scale_ = 0;
     TextSystem* previous_ = nullptr;
 };
 

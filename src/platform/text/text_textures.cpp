@@ -6,8 +6,12 @@
 
 namespace pv::text {
 
-TextTextures::TextTextures(FontRegistry& fonts, render::TextureCache& cache, size_t keep)
-    : fonts_(fonts), cache_(cache), keep_(keep) {}
+namespace {
+size_t bytesOf(const TextTexture& t) { return t.texture ? t.texture->bytes() : 0; }
+} // namespace
+
+TextTextures::TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keepBytes)
+    : fonts_(std::move(fonts)), cache_(cache), keepBytes_(keepBytes) {}
 
 std::string TextTextures::key(const std::string& text, const TextStyle& s, float scale) {
     char numbers[512];
@@ -32,7 +36,7 @@ TextTexture TextTextures::get(const std::string& text, const TextStyle& style, f
         order_.splice(order_.begin(), order_, it->second);
         return it->second->second;
     }
-    RenderedText rendered = renderText(fonts_, text, style, scale);
+    RenderedText rendered = renderText(*fonts_, text, style, scale);
     TextTexture entry;
     entry.size = rendered.size;
     entry.fontSize = rendered.fontSize;
@@ -41,7 +45,7 @@ TextTexture TextTextures::get(const std::string& text, const TextStyle& style, f
         // The first picture is the one just rendered; later ones (after a lost context) are
         // rendered again from the text.
         auto first = std::make_shared<std::optional<Image>>(std::move(rendered.image));
-        FontRegistry* fonts = &fonts_;
+        std::weak_ptr<FontRegistry> fonts = fonts_;
         entry.texture =
             cache_.generate("text \"" + text.substr(0, 40) + "\"", [first, fonts, text, style, scale]() -> Image {
                 if (*first) {
@@ -49,12 +53,16 @@ TextTexture TextTextures::get(const std::string& text, const TextStyle& style, f
                     first->reset();
                     return image;
                 }
-                return renderText(*fonts, text, style, scale).image;
+                auto registry = fonts.lock();
+                return registry ? renderText(*registry, text, style, scale).image : Image();
             });
     }
+    if (bytesOf(entry) > keepBytes_ / 4) return entry; // a large picture lives only as long as its label
     order_.emplace_front(k, entry);
     index_[k] = order_.begin();
-    while (order_.size() > keep_) {
+    keptBytes_ += bytesOf(entry);
+    while (keptBytes_ > keepBytes_ && !order_.empty()) {
+        keptBytes_ -= bytesOf(order_.back().second);
         index_.erase(order_.back().first);
         order_.pop_back();
     }
@@ -64,6 +72,7 @@ TextTexture TextTextures::get(const std::string& text, const TextStyle& style, f
 void TextTextures::clear() {
     order_.clear();
     index_.clear();
+    keptBytes_ = 0;
 }
 
 } // namespace pv::text

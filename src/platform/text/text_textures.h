@@ -1,13 +1,15 @@
 #pragma once
 // Textures of rendered text, shared by text and style. Labels that show the same text in the
 // same style draw one texture, and a display that spins through digits renders each digit
-// once: the most recently used pictures are kept for a while even when no label shows them.
+// once: the most recently used pictures are kept for a while even when no label shows them,
+// within a small budget of GPU bytes.
 // After a lost GL context each live texture renders its text again.
 
 #include "platform/render/texture.h"
 #include "platform/text/rasterise.h"
 
 #include <list>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -23,9 +25,9 @@ struct TextTexture {
 
 class TextTextures {
 public:
-    /// Both must outlive every texture handed out: the fonts draw the text again after a lost
-    /// context.
-    TextTextures(FontRegistry& fonts, render::TextureCache& cache, size_t keep = 96);
+    /// The cache must outlive this. Textures may outlive both: one whose fonts are gone comes
+    /// back clear after a lost context instead of drawing its text again.
+    TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keepBytes = 2 << 20);
 
     /// The texture of a text in a style at a scale (pixels per design unit), rendered on
     /// first use.
@@ -34,15 +36,17 @@ public:
     /// Forgets the kept pictures (those still shown by labels live on).
     void clear();
 
-    FontRegistry& fonts() { return fonts_; }
+    FontRegistry& fonts() { return *fonts_; }
     size_t keptCount() const { return order_.size(); }
+    size_t keptBytes() const { return keptBytes_; }
 
 private:
     static std::string key(const std::string& text, const TextStyle& style, float scale);
 
-    FontRegistry& fonts_;
+    std::shared_ptr<FontRegistry> fonts_;
     render::TextureCache& cache_;
-    size_t keep_;
+    size_t keepBytes_;
+    size_t keptBytes_ = 0;
     // Most recent first; the map points into the list.
     std::list<std::pair<std::string, TextTexture>> order_;
     std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> index_;

@@ -199,6 +199,25 @@ TEST_F(ActionsTest, ACallbackMayRemoveItsNodeOrStopItsAction) {
     EXPECT_EQ(rounds, 3);
 }
 
+TEST_F(ActionsTest, StoppingByTagEndsEveryLoopWithThatTag) {
+    // An idle loop re-arms itself through a delay-and-call on the layer; stopping it by its
+    // tag ends both a pending start and a pending repeat.
+    constexpr int kIdle = 42;
+    int rounds = 0;
+    std::function<void()> idle = [&] {
+        ++rounds;
+        layer->run(sequence(delay(0.5s), call([&] { idle(); })))->setTag(kIdle);
+    };
+    layer->run(sequence(delay(0.1s), call([&] { idle(); })))->setTag(kIdle);
+    wait(0.7);
+    EXPECT_EQ(rounds, 2);
+    layer->run(sequence(delay(0.1s), call([&] { idle(); })))->setTag(kIdle); // a second start
+    layer->stopByTag(kIdle);
+    wait(2);
+    EXPECT_EQ(rounds, 2);
+    EXPECT_EQ(layer->runningActionCount(), 0);
+}
+
 TEST_F(ActionsTest, MemberCallSkipsANodeThatIsGone) {
     struct Counter : Node {
         int n = 0;

@@ -90,6 +90,38 @@ TEST_F(NodesTest, ARenderTextureDrawsATreeAndSavesIt) {
     EXPECT_FLOAT_EQ(q.v[2].v, 1);
 }
 
+TEST_F(NodesTest, EnterAndExitReachEveryNodeOnceAsTheRunningSceneChanges) {
+    struct Counted : Node {
+        int enters = 0, exits = 0;
+        bool makesChild = false;
+        void onEnter() override {
+            Node::onEnter();
+            if (++enters == 1 && makesChild) add(pv::create<Counted>()); // a child made on entering
+        }
+        void onExit() override {
+            Node::onExit();
+            ++exits;
+        }
+    };
+    auto outer = pv::create<Counted>();
+    outer->makesChild = true;
+    auto offstage = Node::create();
+    offstage->add(outer);
+    EXPECT_EQ(outer->enters, 0);
+    layer->add(offstage);
+    ASSERT_EQ(outer->children().size(), 1u);
+    auto* inner = static_cast<Counted*>(outer->children()[0].get());
+    EXPECT_EQ(outer->enters, 1);
+    EXPECT_EQ(inner->enters, 1);
+    outer->reparent(*layer); // moving within the running scene is no exit
+    EXPECT_EQ(outer->exits, 0);
+    replaceScene(Scene::create());
+    frame();
+    EXPECT_EQ(outer->exits, 1);
+    EXPECT_EQ(inner->exits, 1);
+    EXPECT_FALSE(inner->running());
+}
+
 TEST_F(NodesTest, ObserversGoWithTheirNode) {
     int heard = 0;
     {
@@ -111,17 +143,19 @@ TEST_F(NodesTest, ALostContextIsRestoredWithoutASecondLaunch) {
         void didEnterBackground() override {}
         void willEnterForeground() override {}
     };
-    int launches = 0, restored = 0, foreground = 0;
+    int launches = 0;
+    std::vector<std::string> order;
     auto owner = Node::create();
-    notifications::observe(*owner, notifications::kContextRestored, [&] { ++restored; });
-    notifications::observe(*owner, "event_come_to_foreground", [&] { ++foreground; });
+    notifications::observe(*owner, notifications::kContextRestored, [&] { order.push_back("labels"); });
+    notifications::observe(*owner, "event_come_to_foreground", [&] { order.push_back("game"); });
+    director().setContextRestorer([&] { order.push_back("textures"); });
     auto factory = [&] { return std::make_unique<App>(&launches); };
     director().surfaceCreated(1024, 768, factory);
+    EXPECT_TRUE(order.empty());
     director().surfaceCreated(1024, 768, factory);
     EXPECT_EQ(launches, 1);
-    EXPECT_EQ(restored, 1);
-    EXPECT_EQ(foreground, 1);
-    EXPECT_EQ(renderer->targetLog, (std::vector<std::string>{"lost", "restore"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"textures", "labels", "game"}));
+    director().setContextRestorer(nullptr);
     director().setApplication(nullptr);
 }
 
@@ -129,8 +163,8 @@ TEST_F(NodesTest, AMessageBoxGoesToTheHost) {
     std::string seen;
     setMessageBoxHook(
         [&](std::string_view text, std::string_view title) { seen = std::string(title) + ": " + std::string(text); });
-    messageBox("AdColony ad Available", "AdColony ad Available");
-    EXPECT_EQ(seen, "AdColony ad Available: AdColony ad Available");
+    messageBox("Video ready", "Video");
+    EXPECT_EQ(seen, "Video: Video ready");
     setMessageBoxHook(nullptr);
 }
 

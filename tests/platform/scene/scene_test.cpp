@@ -4,6 +4,8 @@
 #include "platform/scene/screen_walk.h"
 #include "scene_fixture.h"
 
+#include <thread>
+
 namespace pv {
 namespace {
 
@@ -88,6 +90,10 @@ TEST_F(GeometryTest, ChildrenOrderByZThenArrivalAndReorder) {
     EXPECT_EQ(order(), (std::vector<Node*>{b.get(), c.get(), a.get(), d.get()}));
     d->setZ(-5);
     EXPECT_EQ(order().front(), d.get());
+    a->add(p); // a node never holds an ancestor
+    a->reparent(*a);
+    EXPECT_EQ(p->parent(), nullptr);
+    EXPECT_EQ(a->parent(), p.get());
 }
 
 // Drawing ----------------------------------------------------------------------------------------
@@ -217,6 +223,23 @@ TEST_F(TouchSceneTest, AMenuItemTakesTheTouchFirst) {
     EXPECT_EQ(rec->log.size(), 2u);
 }
 
+TEST_F(TouchSceneTest, AMenuItemIsFoundWhereItIsOnScreen) {
+    int taps = 0;
+    auto item = MenuItem::create("40x40.png", "40x40.png", [&](MenuItem&) { ++taps; });
+    item->setPosition(50, 50);
+    auto menu = Menu::create(item);
+    menu->setPosition(800, 600); // a menu placed away from the origin
+    rec->add(menu);
+    tap(50, 50);
+    EXPECT_EQ(taps, 0);
+    tap(850, 650);
+    EXPECT_EQ(taps, 1);
+    item->setScale(0); // an absent button takes nothing, not even at its own position
+    tap(850, 650);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(rec->log.size(), 4u); // the taps that missed went to the layer
+}
+
 TEST_F(TouchSceneTest, AMenuItemCallsBackOnlyWhenReleasedOverIt) {
     int taps = 0;
     auto item = MenuItem::create("100x100.png", "100x100.png", [&](MenuItem&) { ++taps; });
@@ -243,7 +266,9 @@ TEST_F(TouchSceneTest, OneFingerIsFollowed) {
     frame();
     up(40, 40, 0);
     down(50, 50, 1); // now another finger may start
-    EXPECT_EQ(rec->log, (std::vector<std::string>{"began 10,10", "moved 40,40", "ended 40,40", "began 50,50"}));
+    down(60, 60, 1); // down again without an up in between: the lost up is made good
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"began 10,10", "moved 40,40", "ended 40,40", "began 50,50",
+                                                  "ended 50,50", "began 60,60"}));
 }
 
 TEST_F(TouchSceneTest, AtMostOneMoveAFrame) {
@@ -271,6 +296,20 @@ TEST_F(TouchSceneTest, ACancelOrGoingToTheBackgroundEndsTheDrag) {
     up(30, 30); // the finger lifted later is no news
     director().enterForeground();
     EXPECT_EQ(rec->log.size(), 2u);
+}
+
+TEST_F(TouchSceneTest, AFingerThatWentDownOnTheOldSceneIsNothingToTheNewOne) {
+    auto next = pv::create<RecordingLayer>();
+    down(10, 10);
+    replaceScene(Scene::with(next));
+    frame();
+    move(20, 20);
+    frame();
+    up(20, 20);
+    EXPECT_TRUE(next->log.empty());
+    EXPECT_EQ(rec->log, (std::vector<std::string>{"began 10,10"}));
+    tap(30, 30);
+    EXPECT_EQ(next->log, (std::vector<std::string>{"began 30,30", "ended 30,30"}));
 }
 
 TEST_F(TouchSceneTest, PixelsFromTheTopLeftBecomeDesignUnits) {
@@ -381,6 +420,23 @@ TEST_F(SceneChangeTest, TheFadeCoversTheOldSceneThenUncoversTheNew) {
     EXPECT_EQ(renderer->quads[0].v[0].b, 255); // the new, blue scene
     wait(0.5);
     EXPECT_EQ(renderer->quads.size(), 1u);
+}
+
+TEST_F(SceneChangeTest, PostedWorkWaitsForTheNextFrameAndTheBackgroundHoldsEverything) {
+    int ran = 0, ticks = 0;
+    layer->after(0.05s, "tick", [&] { ++ticks; });
+    std::thread([&] { director().post([&] { ++ran; }); }).join();
+    EXPECT_EQ(ran, 0);
+    director().enterBackground();
+    wait(1);
+    director().step(1.0 / 60);
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(ticks, 0);
+    director().enterForeground();
+    frame();
+    EXPECT_EQ(ran, 1);
+    wait(0.1);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST_F(SceneChangeTest, WeakHandlesIntoASceneEmptyWhenItGoes) {

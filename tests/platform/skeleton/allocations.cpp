@@ -1,6 +1,10 @@
 // Update and draw of a character allocate nothing, frame after frame, however its tracks move
 // on: a scene shows three or four at once.
 
+// The counting operator new below hands out malloc's memory, which its delete frees; the
+// compiler cannot see that they pair up once they are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "fixture.h"
 
 #include "../scene/scene_fixture.h"

@@ -1,6 +1,7 @@
 // The queue rules of a track, unknown names, time scale and the mix that hides jumps.
 // In the fixture "idle" (0.5 s) moves the root's x from 100 to 150 and "wave" (0.8 s) its y
-// from 50 to 130, so the pose tells which plays and how far in.
+// from 50 to 130, so the pose tells which plays and how far in; "wave_on" carries on from
+// there to 210.
 
 #include "fixture.h"
 
@@ -170,6 +171,21 @@ TEST_F(Track, ChangingAnimationBlendsInsteadOfJumping) {
     // 40 units over the 0.2 s mix is about 3.4 a frame; a jump would be 40 at once.
     EXPECT_LT(worst, 4.0f);
     EXPECT_FLOAT_EQ(rootY(), 50); // the mix is over: idle does not key y
+}
+
+TEST_F(Track, AnimationsThatJoinPlayOnThroughTheMix) {
+    state.setMixDuration(0.2f);
+    state.setAnimation(0, "wave", false);
+    state.addAnimation(0, "wave_on", false);
+    float last = rootY();
+    run(1.0f / 60);
+    float step = rootY() - last; // 100 units a second
+    for (int frame = 0; frame < 90; ++frame) {
+        last = rootY();
+        run(1.0f / 60);
+        ASSERT_NEAR(rootY() - last, step, 0.05f) << "frame " << frame << " of " << playing();
+    }
+    EXPECT_STREQ(playing(), "wave_on");
 }
 
 } // namespace

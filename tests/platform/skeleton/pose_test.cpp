@@ -44,14 +44,17 @@ TEST(SkeletonPose, RegionSitsInItsUntrimmedRectangle) {
     auto data = loadFixture("chain");
     Skeleton sk(data);
     int hand = data->findSlot("hand");
-    // "fist": packed 20 x 10 at offset (5, 10) of a 40 x 40 original, shown 80 x 40.
+    // "fist": packed 20 x 10 at offset (5, 10) of a 40 x 40 original, shown 80 x 40, turned a
+    // quarter left about its centre and moved 5 along the bone.
     int fist = data->findAttachment(hand, "fist");
     ASSERT_GE(fist, 0);
     const auto& c = data->attachments()[static_cast<size_t>(fist)].corners;
-    EXPECT_FLOAT_EQ(c[0], -30); // bottom-left x: -40 + 5 * 2
-    EXPECT_FLOAT_EQ(c[1], -10); // bottom-left y: -20 + 10 * 1
-    EXPECT_FLOAT_EQ(c[6], 10);  // top-right x: -30 + 20 * 2
-    EXPECT_FLOAT_EQ(c[7], 0);   // top-right y: -10 + 10 * 1
+    // Unturned, bottom-left would be (-40 + 5 * 2, -20 + 10 * 1) = (-30, -10) and top-right
+    // (-30 + 20 * 2, -10 + 10 * 1) = (10, 0); turning maps (x, y) to (-y, x).
+    EXPECT_NEAR(c[0], 15, 1e-4);
+    EXPECT_NEAR(c[1], -30, 1e-4);
+    EXPECT_NEAR(c[6], 5, 1e-4);
+    EXPECT_NEAR(c[7], 10, 1e-4);
     // A quarter-turned region's bottom-left corner samples the packed rectangle's top left.
     const auto& uv = data->attachments()[data->slots()[static_cast<size_t>(hand)].attachment].uvs;
     EXPECT_FLOAT_EQ(uv[0], 32.0f / 64);

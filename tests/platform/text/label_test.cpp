@@ -1,4 +1,5 @@
 #include "../render/gl_fixture.h"
+#include "platform/scene/director.h"
 #include "platform/text/label.h"
 #include "text_test_fonts.h"
 
@@ -86,6 +87,13 @@ TEST_F(LabelTest, ContentSizeIsInDesignUnitsWhateverThePixelScale) {
     (void)img;
     EXPECT_NEAR(label->texture()->width(), pixelsAtOne * 2, 3);
     EXPECT_NEAR(label->contentSize().width, atOne.width, 1.5);
+
+    // By default the scale follows the surface: twice the design size, twice the pixels.
+    system->setPixelScale(0);
+    director().setSurfaceSize(2048, 1536);
+    drawn(*label);
+    director().setSurfaceSize(1024, 768);
+    EXPECT_NEAR(label->texture()->width(), pixelsAtOne * 2, 3);
 }
 
 TEST_F(LabelTest, ShrinksBannerTextOfAnyLengthIntoItsBox) {

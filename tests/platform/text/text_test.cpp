@@ -298,6 +298,16 @@ TEST_F(Text, ScaleDrawsMorePixelsForTheSameDesignSize) {
     EXPECT_NEAR(two.size.width, one.size.width, 1.5);
 }
 
+TEST_F(Text, NoFontNameDrawsWithTheFallbackFontsAndReportsNothing) {
+    std::vector<events::Event> seen;
+    events::setListener([&](const events::Event& e) { seen.push_back(e); });
+    RenderedText r = renderText(fonts, "Shop 商店", style(30, ""));
+    events::setListener({});
+    EXPECT_TRUE(inkOf(r.image).any());
+    EXPECT_EQ(r.missingGlyphs, 0);
+    EXPECT_TRUE(seen.empty());
+}
+
 TEST_F(Text, EmptyTextIsAnEmptyPicture) {
     RenderedText r = renderText(fonts, "", style(95));
     EXPECT_TRUE(r.image.empty());
@@ -325,6 +335,7 @@ TEST(Fonts, DamagedOrTruncatedFontFilesGiveOneClearMessageAndFallBack) {
         {"Header", good->substr(0, 12)},
         {"Tenth", good->substr(0, good->size() / 10)},
         {"Half", good->substr(0, good->size() / 2)},
+        {"Most", good->substr(0, good->size() * 97 / 100)}, // opens, but its last tables are gone
     };
     std::map<std::string, std::string> files;
     for (const auto& [name, bytes] : bad) files["fonts/" + name + ".ttf"] = bytes;
@@ -344,6 +355,16 @@ TEST(Fonts, DamagedOrTruncatedFontFilesGiveOneClearMessageAndFallBack) {
         EXPECT_EQ(seen.back().name, "fonts/" + name + ".ttf");
         EXPECT_NE(seen.back().detail.find("damaged font"), std::string::npos) << seen.back().detail;
     }
+    // Bytes scrambled inside a whole file may pass for a font: drawing with it must still not crash.
+    for (size_t from : {size_t(200), good->size() / 3, good->size() * 2 / 3}) {
+        std::string scrambled = *good;
+        for (size_t i = from; i < scrambled.size(); i += 89) scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+        FontRegistry odd(systemFonts({{"fonts/Odd.ttf", scrambled}}));
+        TextStyle s = style(40, "Odd");
+        s.stroke = TextStroke{{0, 0, 0, 255}, 2};
+        renderText(odd, "Price 12 مرحبا", s);
+    }
+
     // A font that is not there at all is reported by its asset name too.
     FontRegistry none(FontSource{[](const std::string& n) -> std::optional<std::string> {
         events::reportMissing(n);
@@ -359,6 +380,17 @@ TEST(Fonts, EveryFallbackFontIsADebianFontThatLoads) {
     // The bake copies these files by name; a typo here would leave a script without letters.
     FontRegistry fonts(systemFonts());
     for (size_t i = 0; i < std::size(kFallbackFonts); ++i) EXPECT_TRUE(fonts.fallbackAt(i)) << kFallbackFonts[i].file;
+}
+
+TEST(Fonts, TheBakeCopiesEveryFontFileTheTextLayerOpens) {
+    auto table = readFile(std::string(PLUMVALE_TEST_DATA) + "/../../art/fonts/fonts.table");
+    ASSERT_TRUE(table);
+    std::vector<std::string> wanted;
+    for (std::string_view name :
+         {"Cheeseburger", "GROBOLD", "arial", "Arial", "Arial Bold", "Calibri Bold", "digital-7-regular.ttf"})
+        wanted.push_back(fontAssetName(name));
+    for (const FallbackFont& f : kFallbackFonts) wanted.push_back(fallbackAssetName(f.file));
+    for (const std::string& name : wanted) EXPECT_NE(table->find("| " + name + " "), std::string::npos) << name;
 }
 
 TEST(Fonts, AssetNamesFollowTheFontNames) {

@@ -14,11 +14,13 @@ protected:
         s.color = {0, 0, 0, 255};
         return s;
     }
-    FontRegistry fonts{testing::systemFonts()};
+    std::shared_ptr<FontRegistry> fonts = std::make_shared<FontRegistry>(testing::systemFonts());
 };
 
 TEST_F(TextTexturesTest, SameTextAndStyleShareOneTexture) {
-    TextTextures cache(fonts, *textures, 4);
+    // Room for about four digits.
+    const size_t digitBytes = TextTextures(fonts, *textures).get("0", digit(), 1).texture->bytes();
+    TextTextures cache(fonts, *textures, digitBytes * 4 + digitBytes / 2);
     TextTexture a = cache.get("7", digit(), 1), b = cache.get("7", digit(), 1);
     ASSERT_TRUE(a.texture);
     EXPECT_EQ(a.texture, b.texture);
@@ -28,8 +30,9 @@ TEST_F(TextTexturesTest, SameTextAndStyleShareOneTexture) {
     EXPECT_NE(cache.get("7", red, 1).texture, a.texture);
     EXPECT_NE(cache.get("7", digit(), 2).texture, a.texture);
     // Only the most recent few are kept once no label holds them.
-    for (const char* d : {"0", "1", "2", "3", "4"}) cache.get(d, digit(), 1);
+    for (const char* d : {"0", "2", "3", "4", "5", "6"}) cache.get(d, digit(), 1);
     EXPECT_EQ(cache.keptCount(), 4u);
+    EXPECT_LE(cache.keptBytes(), digitBytes * 4 + digitBytes / 2);
     EXPECT_EQ(cache.get("", digit(), 1).texture, nullptr);
 }
 
@@ -44,6 +47,20 @@ TEST_F(TextTexturesTest, TextComesBackAfterALostContext) {
     EXPECT_EQ(t.texture->width(), w);
     EXPECT_EQ(t.texture->height(), h);
     EXPECT_EQ(t.texture->contentRect(), content); // drawn again, not left clear
+}
+
+TEST_F(TextTexturesTest, ATextureThatOutlivesItsFontsComesBackClear) {
+    render::TextureRef kept;
+    {
+        TextTextures cache(std::make_shared<FontRegistry>(testing::systemFonts()), *textures);
+        kept = cache.get("5", digit(), 1).texture;
+    }
+    fonts.reset();
+    ASSERT_TRUE(kept);
+    ASSERT_TRUE(context->recreate());
+    textures->reloadAll();
+    EXPECT_GT(kept->width(), 0);
+    EXPECT_TRUE(kept->contentRect().empty());
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // icons, an emitter): what it makes, what it makes again after an edit, and how it fails.
 
 #include "files.h"
+#include "looking.h"
 #include "runner.h"
 
 #include "platform/base/image.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <array>
@@ -72,7 +74,7 @@ protected:
 TEST_F(BakeTest, MakesPicturesFamiliesAndParticleLists) {
     auto report = run();
     ASSERT_TRUE(report.ok()) << joined(report);
-    EXPECT_EQ(report.made, 4u);
+    EXPECT_EQ(report.made, 5u);
 
     // The palette fills the plain drawing.
     auto plain = picture("Plain.png");
@@ -112,7 +114,7 @@ TEST_F(BakeTest, MakesAgainOnlyWhatAnEditTouched) {
 
     auto again = run();
     EXPECT_EQ(again.made, 0u);
-    EXPECT_EQ(again.upToDate, 4u);
+    EXPECT_EQ(again.upToDate, 5u);
 
     // The kit piece is included by both rows of the family and by nothing else.
     auto piece = readText(art() / "kit" / "piece.svg").value();
@@ -120,7 +122,7 @@ TEST_F(BakeTest, MakesAgainOnlyWhatAnEditTouched) {
     write("kit/piece.svg", piece);
     auto afterKit = run();
     EXPECT_EQ(afterKit.made, 2u);
-    EXPECT_EQ(afterKit.upToDate, 2u);
+    EXPECT_EQ(afterKit.upToDate, 3u);
 
     // One row of a family.
     auto table = readText(art() / "pictures/screen/Family.variants").value();
@@ -182,6 +184,28 @@ const BrokenSource kBroken[] = {
     {"an emitter whose texture nothing makes",
      {{"particles/Gone.emitter", "| key | value |\n|--|--|\n| textureFileName | Gone.png |\n"}},
      {"art/particles/Gone.emitter", "needs \"Gone.png\""}},
+    {"an animation that moves a bone the rig lacks",
+     {{"cast/Box/animations.json", "{ \"Wave\": { \"bones\": { \"hinge\": {} } } }"}},
+     {"art/cast/Box/animations.json", "animation \"Wave\": no bone \"hinge\""}},
+    {"a second name for no animation",
+     {{"cast/Box/animations.json", "{ \"Idle\": {}, \"Idel\": \"Idl\" }"}},
+     {"art/cast/Box/animations.json", "\"Idel\" stands for \"Idl\""}},
+    {"a slot whose part is not in the drawing",
+     {{"cast/Box/slots.table",
+       "| slot | bone | parts |\n|--|--|--|\n| body | root | body |\n| lid | lid | lid lid-open handle |\n"}},
+     {"art/cast/Box/Box.svg", "part \"handle\" of slot \"lid\""}},
+    {"an animation the game cannot play",
+     {{"cast/Box/animations.json", "{ \"Bend\": { \"deform\": {} } }"}},
+     {"art/cast/Box/Box.svg", "the game would refuse it", "deform"}},
+    {"a bone with neither a point nor a marker",
+     {{"cast/Box/Box.svg",
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"110\"><rect id=\"body\" width=\"9\" "
+       "height=\"9\"/><rect id=\"lid\" width=\"9\" height=\"9\"/><rect id=\"lid-open\" width=\"9\" "
+       "height=\"9\"/></svg>"}},
+     {"art/cast/Box/Box.svg", "bone \"lid\" has no point", "pivot-lid"}},
+    {"a bone whose parent comes later",
+     {{"cast/Box/rig.table", "| bone | parent | x | y |\n|--|--|--|--|\n| root | | 0 | 0 |\n| lid | arm | 1 | 1 |\n"}},
+     {"art/cast/Box/rig.table", "line 4", "parent \"arm\""}},
     {"an emitter with a misspelt key",
      {{"particles/Typo.emitter", "| key | value |\n|--|--|\n| textureFileName | Plain.png |\n| speeed | 3 |\n"}},
      {"art/particles/Typo.emitter", "line 4", "\"speeed\""}},
@@ -205,7 +229,7 @@ TEST_F(BakeTest, AFailedPictureLeavesTheOthersAndIsMadeOnceFixed) {
     write("pictures/screen/Broken.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\"><g></svg>");
     auto failed = run();
     EXPECT_FALSE(failed.ok());
-    EXPECT_EQ(failed.made, 4u);
+    EXPECT_EQ(failed.made, 5u);
     EXPECT_FALSE(fs::exists(assets() / "Broken.png"));
 
     write("pictures/screen/Broken.svg",
@@ -214,6 +238,80 @@ TEST_F(BakeTest, AFailedPictureLeavesTheOthersAndIsMadeOnceFixed) {
     EXPECT_TRUE(fixed.ok()) << joined(fixed);
     EXPECT_EQ(fixed.made, 1u);
     EXPECT_TRUE(fs::exists(assets() / "Broken.png"));
+}
+
+// A character drawn whole is cut into parts on one atlas page; its skeleton puts each part
+// back where it was drawn, relative to the bone it hangs on.
+TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
+    // A second character of the same build shares the first one's rig.
+    // Its lid turns about another point, which its own drawing marks.
+    write("cast/Crate/shares", "../Box\n");
+    auto box = readText(art() / "cast/Box/Box.svg").value();
+    box.replace(box.find("cx=\"20\""), 7, "cx=\"30\"");
+    write("cast/Crate/Crate.svg", box);
+    auto report = run();
+    ASSERT_TRUE(report.ok()) << joined(report);
+
+    auto atlas = readText(assets() / "Box.atlas").value_or("");
+    EXPECT_EQ(atlas.rfind("Box.png\nsize: ", 0), 0u) << atlas;
+    // Each part is cut to what it covers plus a pixel around.
+    EXPECT_NE(atlas.find("body\n  rotate: false\n  xy: "), std::string::npos);
+    EXPECT_NE(atlas.find("size: 62, 62"), std::string::npos);
+    EXPECT_NE(atlas.find("lid\n  rotate: false"), std::string::npos);
+    EXPECT_NE(atlas.find("size: 70, 12"), std::string::npos);
+    EXPECT_NE(atlas.find("size: 12, 32"), std::string::npos); // the hidden open lid too
+
+    auto json = nlohmann::json::parse(readText(assets() / "Box.json").value_or("{}"));
+    // The lid bone turns about (20, 35) of the drawing, where its marker stands; the origin is
+    // the root's point (50, 100).
+    EXPECT_EQ(json["bones"][1]["name"], "lid");
+    EXPECT_DOUBLE_EQ(json["bones"][1]["x"].get<double>(), -30);
+    EXPECT_DOUBLE_EQ(json["bones"][1]["y"].get<double>(), 65);
+    const auto& skin = json["skins"]["default"];
+    EXPECT_DOUBLE_EQ(skin["body"]["body"]["y"].get<double>(), 30);
+    EXPECT_DOUBLE_EQ(skin["lid"]["lid"]["x"].get<double>(), 30);
+    EXPECT_DOUBLE_EQ(skin["lid"]["lid"]["y"].get<double>(), 0);
+    EXPECT_DOUBLE_EQ(skin["lid"]["lid-open"]["x"].get<double>(), 1);
+    EXPECT_DOUBLE_EQ(skin["lid"]["lid-open"]["y"].get<double>(), 10);
+    EXPECT_EQ(json["slots"][1]["attachment"], "lid");
+    EXPECT_EQ(json["animations"]["Opne"], json["animations"]["Open"]);
+
+    auto page = picture("Box.png");
+    EXPECT_EQ(atlas.find("size: " + std::to_string(page.width) + "," + std::to_string(page.height)), 8u);
+
+    auto crate = nlohmann::json::parse(readText(assets() / "Crate.json").value_or("{}"));
+    EXPECT_DOUBLE_EQ(crate["bones"][1]["x"].get<double>(), -20);
+    EXPECT_DOUBLE_EQ(crate["skins"]["default"]["lid"]["lid"]["x"].get<double>(), 20);
+    EXPECT_TRUE(fs::exists(assets() / "Crate.atlas"));
+
+    // Its strip poses it with the game's skeleton code: the lid swings open.
+    writeAnimationStrip(assets() / "Box.json", "Open", 4, root_ / "strip.png");
+    auto strip = decodePng(readText(root_ / "strip.png").value_or(""));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->width, 2 * strip->height); // four poses in a row
+    EXPECT_THROW(writeAnimationStrip(assets() / "Box.json", "Close", 4, root_ / "x.png"), Error);
+
+    // The shared animations remake both characters.
+    write("cast/Box/animations.json", "{ \"Idle\": {} }");
+    auto after = run();
+    EXPECT_EQ(after.made, 2u);
+}
+
+// The pictures to look at: a sheet of what was baked and a strip of numbered frames.
+TEST_F(BakeTest, DrawsAContactSheetAndAFilmStrip) {
+    ASSERT_TRUE(run().ok());
+    writeContactSheet(assets(), "Family", 0, root_ / "sheet.png");
+    auto sheet = decodePng(readText(root_ / "sheet.png").value_or(""));
+    ASSERT_TRUE(sheet);
+    EXPECT_GT(sheet->width, sheet->height); // two pictures in one row
+    EXPECT_THROW(writeContactSheet(assets(), "Nothing", 0, root_ / "none.png"), Error);
+
+    for (int n = 1; n <= 3; ++n) fs::copy_file(assets() / "Plain.png", root_ / ("frame0" + std::to_string(n) + ".png"));
+    writeFilmStrip((root_ / "frame%02d.png").string(), root_ / "strip.png");
+    auto strip = decodePng(readText(root_ / "strip.png").value_or(""));
+    ASSERT_TRUE(strip);
+    EXPECT_GT(strip->width, 3 * 30);
+    EXPECT_THROW(writeFilmStrip((root_ / "missing%d.png").string(), root_ / "x.png"), Error);
 }
 
 // A kind registered from outside, as the sound jobs are: its jobs run programs, and a program

@@ -207,11 +207,11 @@ public final class JavaHostTest {
         String gallery = data.resolve("Фото \ud83d\ude00.png").toString();
         String store = "market://search?q=pub:QuorvelWorks";
         // Every call the game can make, in the order the test application makes them on a
-        // touch of its card: "multitouchoff" is missing from this host and the video ad throws.
-        List<String> everyCall = List.of("showMore", "hideMore", "mainScreenTrue", "mainScreenFalse",
-                "showInterstitialAd", "call_multilang(13)", "SaveImageAndroidJNI(Image_Save.png)",
-                "SaveImageToGallery(" + gallery + ")", "getAd", "adshow", "getAd", "adhide", "showAdColonyVideoAd",
-                "multitouchon", "getInstance", "openURL(" + store + ")");
+        // touch of its card, but for those this host lacks: the method "hideMore" and the
+        // whole GL view class with "multitouchon" and "multitouchoff". The video ad throws.
+        List<String> everyCall = List.of("showMore", "mainScreenTrue", "mainScreenFalse", "showInterstitialAd",
+                "call_multilang(13)", "SaveImageAndroidJNI(Image_Save.png)", "SaveImageToGallery(" + gallery + ")",
+                "getAd", "adshow", "getAd", "adhide", "showAdColonyVideoAd", "getInstance", "openURL(" + store + ")");
         List<String> expected = new ArrayList<>();
         expected.add("call_multilang(2)"); // launch, on a French device
         for (int i = 0; i < 3; ++i) expected.addAll(everyCall);

@@ -2,17 +2,13 @@ package com.quorvelapps.plumvaleTown;
 
 import plumvale.test.HostLog;
 
-/** Stands in for the host activity: records every call the game makes to it. */
+/** Stands in for the host activity: records every call the game makes to it. It lacks "hideMore"
+ * on purpose, as this host has no more-apps button to hide: the game must skip a missing method. */
 public class plumvaletown {
     private static final plumvaletown instance = new plumvaletown();
 
     public static plumvaletown showMore() {
         HostLog.record("showMore", null);
-        return instance;
-    }
-
-    public static plumvaletown hideMore() {
-        HostLog.record("hideMore", null);
         return instance;
     }
 
