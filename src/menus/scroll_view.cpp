@@ -116,7 +116,8 @@ void VEScrollView::touchMoved(pv::Vec2 point) {
     previous_ = point;
     pv::Vec2 offset = container_->position();
     if (horizontal()) {
-        float far = contentSize_.width - viewSize_.width;
+        // A list shorter than its window has no far end before its start.
+        float far = std::max(0.0f, contentSize_.width - viewSize_.width);
         if (offset.x > 0)
             overScroll = offset.x;
         else if (offset.x < -far)
@@ -125,7 +126,7 @@ void VEScrollView::touchMoved(pv::Vec2 point) {
         speed = stepBy.x;
         container_->setX(offset.x + damping * stepBy.x);
     } else {
-        float far = contentSize_.height - viewSize_.height;
+        float far = std::max(0.0f, contentSize_.height - viewSize_.height);
         if (offset.y < 0)
             overScroll = std::abs(std::trunc(offset.y));
         else if (offset.y > far)
