@@ -4,12 +4,12 @@
 #include "app/navigation.h"
 #include "menus/main_screen.h"
 #include "platform/actions/actions.h"
-#include "platform/audio/audio.h"
 #include "platform/base/log.h"
-#include "platform/particles/particle_system.h"
 #include "platform/scene/director.h"
 #include "platform/text/label.h"
 #include "shell/demo_class.h"
+#include "shell/particle_setup.h"
+#include "shell/scene_kit.h"
 
 #include <functional>
 #include <string>
@@ -88,7 +88,7 @@ const std::vector<Prop>& props() {
 
 } // namespace
 
-pv::Ref<pv::Scene> Levelscreen::scene() { return pv::Scene::with(create()); }
+pv::Weak<ParticleSetup> levelpart;
 
 int Levelscreen::tileAt(pv::Vec2 point) {
     for (size_t n = 0; n < kTiles.size(); ++n) {
@@ -103,10 +103,9 @@ int Levelscreen::tileAt(pv::Vec2 point) {
     return 0;
 }
 
-bool Levelscreen::init() {
+bool Levelscreen::build() {
     demoClass::JOVPromotion_ShowHomeScreenPopup(false);
-    setBackKeyEnabled(false);
-    setTouchEnabled(true);
+    addParticleBurst(199, &levelpart);
     addBackground();
     addTiles();
     addDecorations();
@@ -119,22 +118,14 @@ bool Levelscreen::init() {
 }
 
 void Levelscreen::addBackground() {
-    if (isIphone5) {
-        background = add(pv::Sprite::create("levelscreen_bg-iphone.png"), 0);
-        background->setPosition(512, 384);
-        setX(static_cast<float>(I5_Width));
-    } else {
-        background = add(pv::Sprite::create("levelscreen_bg-ipad.png"), 0);
-        background->setPosition(512 * RatioX(), 384 * RatioY());
-        background->setScale(RatioX(), RatioY());
-    }
+    background = addBackdrop("levelscreen_bg-ipad.png", "levelscreen_bg-iphone.png", 0);
 }
 
 void Levelscreen::addTiles() {
     for (size_t n = 0; n < kTiles.size(); ++n) {
         tiles[n] = add(pv::Sprite::create("levelscreen_phase0" + std::to_string(n + 1) + ".png"));
         tiles[n]->setScale(RatioX(), RatioY());
-        tiles[n]->setPosition(kTiles[n].centre.x * RatioX(), kTiles[n].centre.y * RatioY());
+        tiles[n]->setPosition(design(kTiles[n].centre));
     }
 }
 
@@ -143,7 +134,7 @@ void Levelscreen::addDecorations() {
         auto sprite = parent.add(pv::Sprite::create(prop.picture), 0);
         sprite->setAnchor(prop.anchor);
         sprite->setScale(RatioX(), RatioY());
-        sprite->setPosition(prop.at.x * RatioX(), prop.at.y * RatioY());
+        sprite->setPosition(design(prop.at));
         if (prop.loop) sprite->run(pv::forever(prop.loop()));
         return sprite;
     };
@@ -164,7 +155,7 @@ void Levelscreen::addBadges() {
     for (size_t k = 0; k < kBadges.size(); ++k) {
         badges[k] = add(pv::Sprite::create("levelscreen_level-button.png"), 0);
         badges[k]->setScale(RatioMean());
-        badges[k]->setPosition(kBadges[k].x * RatioX(), kBadges[k].y * RatioY());
+        badges[k]->setPosition(design(kBadges[k]));
         auto number = badges[k]->add(pv::Label::create(std::to_string(k + 1), "GROBOLD", 35), 1);
         number->setTextColor(pv::Color3B{67, 41, 79});
         number->setPosition(30, 51);
@@ -186,7 +177,7 @@ void Levelscreen::addButtons() {
 }
 
 void Levelscreen::show_more() {
-    pv::audio::engine().stopAllEffects();
+    sound::stopAll();
     demoClass::JOVPromotion_ShowMoreButton();
 }
 
@@ -205,7 +196,7 @@ void Levelscreen::touchBegan(pv::Vec2 point) {
     if (isMultiLanguagePopupOpen) return;
     if (homeButton->boundingBox().contains(point) && !touchLock) {
         setBackKeyEnabled(false);
-        pv::audio::engine().playEffect("Other button.mp3");
+        sound::effect(sound::kClick);
         homeButton->run(pv::sequence(pv::scaleTo(0.1s, RatioMean()), pv::scaleTo(0.1s, 1.2f * RatioMean())));
         pv::replaceScene(mainscreen::scene(), pv::roundFade(1.0s));
         setTouchEnabled(false);
@@ -221,18 +212,8 @@ void Levelscreen::chooseTile(int tile) {
     pv::Vec2 c = kTiles[static_cast<size_t>(tile - 1)].centre;
     pv::logf("\n%1f*POSX,%1f*POSY", static_cast<double>(c.x / My_ScreenSize.width),
              static_cast<double>(c.y / My_ScreenSize.height));
-    burst({c.x * RatioX(), c.y * RatioY()});
+    if (auto burst = levelpart.lock()) burst->ShowParticle(false, design(c), 0.1f);
     after(1.0s, &Levelscreen::replaceScene);
-}
-
-void Levelscreen::burst(pv::Vec2 at) {
-    after(0.1s, "tile burst", [this, at] {
-        pv::audio::engine().playEffect("particle 1.mp3");
-        auto sparkle = add(pv::particles::ParticleSystem::create("Tool_Completion_Particle.plist"), 10000);
-        sparkle->setScale(RatioX(), RatioY());
-        sparkle->setPosition(at);
-        sparkle->resetSystem();
-    });
 }
 
 void Levelscreen::touchEnded(pv::Vec2 point) {
@@ -250,8 +231,6 @@ void Levelscreen::replaceScene() {
 }
 
 void Levelscreen::backKeyPressed() {
-    setBackKeyEnabled(false);
-    setTouchEnabled(false);
-    pv::audio::engine().stopAllEffects();
+    BaseScene::backKeyPressed();
     pv::replaceScene(mainscreen::scene(), pv::roundFade(1.0s));
 }

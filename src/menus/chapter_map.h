@@ -2,17 +2,19 @@
 // The chapter map: a little town of eight places, each opening one chapter, with a numbered
 // pin beside each, props that move about, and a home button back to the title screen.
 
-#include "platform/scene/layer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite.h"
+#include "shell/base_scene.h"
 
 #include <array>
 
-class Levelscreen : public pv::Layer {
+/// The map's sparkle layer, while a map is on show.
+extern pv::Weak<ParticleSetup> levelpart;
+
+class Levelscreen : public BaseScene {
 public:
     static pv::Ref<Levelscreen> create() { return pv::create<Levelscreen>(); }
-    static pv::Ref<pv::Scene> scene();
-    bool init() override;
+    static pv::Ref<pv::Scene> scene() { return sceneOf<Levelscreen>(); }
 
     /// Where tile n (1 to 8) stands, in design units, and the chapter it opens.
     struct Tile {
@@ -43,14 +45,15 @@ public:
     void idealAction();
     /// Opens the chapter of the chosen tile.
     void replaceScene();
-    void funTouchON() { touchLock = false; }
 
-    bool touchLock = false;
     pv::Vec2 touchPoint;
     int chosenTile = 0;
     pv::Ref<pv::Sprite> background, homeButton, languageButton;
     std::array<pv::Ref<pv::Sprite>, 8> tiles;
     std::array<pv::Ref<pv::Sprite>, 8> badges;
+
+protected:
+    bool build() override;
 
 private:
     void addBackground();
@@ -59,6 +62,4 @@ private:
     void addBadges();
     void addButtons();
     void chooseTile(int tile);
-    /// The sparkle and its sound on a chosen tile.
-    void burst(pv::Vec2 at);
 };

@@ -9,6 +9,7 @@
 #include "platform/scene/director.h"
 #include "shell/demo_class.h"
 #include "shell/multi_language.h"
+#include "shell/scene_kit.h"
 
 #include <algorithm>
 #include <array>
@@ -19,7 +20,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr const char* kStoreLink = "market://search?q=pub:QuorvelWorks";
-constexpr const char* kClick = "Other button.mp3";
 constexpr const char* kTitleVoice = "plumvale town.mp3";
 
 constexpr std::array kPictureTitles = {2, 10, 13, 15, 19, 21, 26, 29, 34, 41, 54};
@@ -32,8 +32,6 @@ constexpr std::array kSize50 = {5, 30, 35, 37, 39, 40, 44, 47, 48, 50};
 template <size_t N> bool listed(const std::array<int, N>& list, int n) {
     return std::find(list.begin(), list.end(), n) != list.end();
 }
-
-pv::Vec2 design(float x, float y) { return {x * RatioX(), y * RatioY()}; }
 
 // The mother's idle loop, queued after whatever she plays.
 constexpr std::array kMotherIdle = {"Idle", "Idle",    "Idle_Eb", "Idle",  "Idle_Eb", "Left",
@@ -92,19 +90,16 @@ float mainscreen::titleFontSize(int language) {
     return 85;
 }
 
-pv::Ref<pv::Scene> mainscreen::scene() { return pv::Scene::with(create()); }
-
-bool mainscreen::init() {
-    touchLock = true;
+// Taps on the title, play, sound and mic wait until everything has come in.
+bool mainscreen::build() {
+    touchLock.hold(4.5s);
     setBackKeyEnabled(true);
-    setTouchEnabled(true);
     pramLayer = add(pv::Layer::create(), 10);
     addBackground();
     addPlayButton();
     addMother();
     after(3.0s, &mainscreen::characterIdealAnimation);
     after(3.0s, &mainscreen::babyIdealAnimation);
-    after(4.5s, &mainscreen::funTouchON);
     after(1.1s, &mainscreen::idealAction);
     addPram();
     addSideButtons();
@@ -116,17 +111,7 @@ bool mainscreen::init() {
 
 // The wide screens get the wider drawing of the same shop front, on a layer shifted so that
 // the design's middle stays in the middle of the screen.
-void mainscreen::addBackground() {
-    if (isIphone5) {
-        setX(static_cast<float>(I5_Width));
-        background = add(pv::Sprite::create("mainscreen_bg_iphone5.png"), 0);
-        background->setPosition(512, 384);
-    } else {
-        background = add(pv::Sprite::create("mainscreen_bg.png"), 0);
-        background->setPosition(512, 384);
-        background->setScale(RatioX(), RatioY());
-    }
-}
+void mainscreen::addBackground() { background = addBackdrop("mainscreen_bg.png", "mainscreen_bg_iphone5.png", 0); }
 
 // The play button drops in from above the top edge.
 void mainscreen::addPlayButton() {
@@ -228,6 +213,7 @@ void mainscreen::addTitle() {
 
 void mainscreen::Popup() {
     pv::audio::engine().playMusic("MUSIC.mp3", true);
+    sound::applySwitches();
     if (!ispop) {
         ispop = true;
         demoClass::LoadJOVPromotion();
@@ -237,9 +223,7 @@ void mainscreen::Popup() {
     demoClass::JOVPromotion_ShowMoreButton();
 }
 
-void mainscreen::entrysound() { pv::audio::engine().playEffect(kTitleVoice); }
-
-void mainscreen::funTouchON() { touchLock = false; }
+void mainscreen::entrysound() { sound::effect(kTitleVoice); }
 
 void mainscreen::idealAction() {
     title->run(pv::forever(pv::sequence(pv::delay(3s), pv::scaleTo(0.3s, 0.9f * RatioX(), RatioY()),
@@ -266,14 +250,13 @@ void mainscreen::touchBegan(pv::Vec2 point) {
     touchPoint = point;
     if (isMultiLanguagePopupOpen) return;
     if (moreAppsButton->boundingBox().contains(point)) {
-        pv::audio::engine().playEffect(kClick);
+        sound::effect(sound::kClick);
         after(0.5s, &mainscreen::MoreApp_Open);
     }
     if (touchLock) return;
     if (title->boundingBox().contains(point)) {
-        touchLock = true;
-        pv::audio::engine().playEffect(kTitleVoice);
-        after(2.0s, &mainscreen::funTouchON);
+        touchLock.hold(2.0s);
+        sound::effect(kTitleVoice);
         title->run(
             pv::spawn(pv::sequence(pv::scaleTo(0.2s, 0.8f * RatioX(), RatioY()), pv::scaleTo(0.2s, RatioX(), RatioY())),
                       pv::sequence(pv::rotateTo(0.2s, 10), pv::rotateTo(0.2s, titleAngle()))));
@@ -298,9 +281,8 @@ void mainscreen::touchEnded(pv::Vec2 point) {
 void mainscreen::pressSwitch(pv::Sprite& button, void (mainscreen::*action)()) {
     button.stopAllActions();
     button.setRotation(0);
-    touchLock = true;
-    after(1.0s, &mainscreen::funTouchON);
-    pv::audio::engine().playEffect(kClick);
+    touchLock.hold(1.0s);
+    sound::effect(sound::kClick);
     button.run(pv::sequence(pv::scaleTo(0.2s, 0.9f * RatioMean()), pv::scaleTo(0.2s, RatioMean())));
     after(0.1s, action);
 }
@@ -311,7 +293,7 @@ void mainscreen::pressPlay() {
     playButton->setRotation(0);
     playButton->run(pv::rotateTo(0.5s, 720));
     after(1.0s, &mainscreen::replaceScene);
-    pv::audio::engine().playEffect("particle 1.mp3");
+    sound::effect("particle 1.mp3");
     auto burst = add(pv::particles::ParticleSystem::create("Tool_Completion_Particle.plist"), 10000);
     burst->setScale(RatioX(), RatioY());
     burst->setPosition(playButton->position());
@@ -322,13 +304,13 @@ void mainscreen::pressPlay() {
 
 void mainscreen::sound_action() {
     music = music == 1 ? 0 : 1;
-    pv::audio::engine().setMusicVolume(music == 1 ? 1.0f : 0.0f);
+    sound::applySwitches();
     soundButton->setPicture(music == 1 ? "mainscreen_soundon.png" : "mainscreen_soundof.png");
 }
 
 void mainscreen::sound_action2() {
     music2 = music2 == 1 ? 0 : 1;
-    pv::audio::engine().setEffectsVolume(music2 == 1 ? 1.0f : 0.0f);
+    sound::applySwitches();
     micButton->setPicture(music2 == 1 ? "mainscreen_micon.png" : "mainscreen_micof.png");
 }
 

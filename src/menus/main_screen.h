@@ -3,17 +3,16 @@
 // in, the title in the player's language and a large play button that opens the chapter map.
 // Small sound, mic and more-apps buttons sit on the left.
 
-#include "platform/scene/layer.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/sprite.h"
 #include "platform/skeleton/skeleton_node.h"
 #include "platform/text/label.h"
+#include "shell/base_scene.h"
 
-class mainscreen : public pv::Layer {
+class mainscreen : public BaseScene {
 public:
     static pv::Ref<mainscreen> create() { return pv::create<mainscreen>(); }
-    static pv::Ref<pv::Scene> scene();
-    bool init() override;
+    static pv::Ref<pv::Scene> scene() { return sceneOf<mainscreen>(); }
 
     void touchBegan(pv::Vec2 point) override;
     void touchMoved(pv::Vec2 point) override { touchPoint = point; }
@@ -24,7 +23,6 @@ public:
     // The timeline after the build.
     void Popup();
     void entrysound();
-    void funTouchON();
     void idealAction();
     void characterIdealAnimation();
     void babyIdealAnimation();
@@ -39,13 +37,15 @@ public:
     /// The font size the text title starts from before it shrinks to fit.
     static float titleFontSize(int language);
 
-    bool touchLock = false;
     pv::Vec2 touchPoint;
     pv::Ref<pv::Sprite> background, playButton, soundButton, micButton, moreAppsButton;
     pv::Ref<pv::Sprite> languageButton, settingButton; // parked off screen, never shown
     pv::Ref<pv::SkeletonNode> mother, baby;
     pv::Ref<pv::Label> title;
     pv::Ref<pv::Layer> pramLayer;
+
+protected:
+    bool build() override;
 
 private:
     void addBackground();
