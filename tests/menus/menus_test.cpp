@@ -5,6 +5,7 @@
 #include "menus/language_selection.h"
 #include "menus/main_screen.h"
 #include "menus/scroll_view.h"
+#include "menus/splash_screen.h"
 #include "platform/base/assets.h"
 #include "platform/base/events.h"
 #include "platform/render/texture.h"
@@ -150,6 +151,29 @@ TEST_F(Menus, TheMapIgnoresTapsWhileThePickerIsOpenAndItsBackKeyLeadsHome) {
     EXPECT_EQ(sceneName(), "mainscreen");
 }
 
+// On the wide screens the layers move right by 44 and the corner buttons left by as much, so
+// that the buttons keep their place on the screen.
+TEST_F(Menus, OnWideScreensTheCornerButtonsKeepTheirPlaceOnTheScreen) {
+    isIphone5 = true;
+    I5_Width = 44;
+    pv::director().run(Levelscreen::scene());
+    wait(1.5);
+    auto* map = dynamic_cast<Levelscreen*>(pv::director().runningScene()->children().front().get());
+    ASSERT_NE(map, nullptr);
+    EXPECT_FLOAT_EQ(map->x(), 44);
+    EXPECT_NEAR(map->homeButton->worldBox().center().x, 70, 0.01);
+    EXPECT_NEAR(map->tiles[0]->worldBox().center().x, 411 + 44, 0.01);
+
+    pv::director().run(mainscreen::scene());
+    wait(0.1);
+    auto* title = dynamic_cast<mainscreen*>(pv::director().runningScene()->children().front().get());
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->soundButton->worldBox().center().x, 54, 0.01);
+    EXPECT_NEAR(title->moreAppsButton->worldBox().center().x, 54, 0.01);
+    isIphone5 = false;
+    I5_Width = 0;
+}
+
 // The title screen ---------------------------------------------------------------------------
 
 TEST(TitleLanguages, ElevenLanguagesHaveADrawnTitleAndTheOthersAFontSize) {
@@ -192,6 +216,18 @@ TEST_F(Menus, TwoQuickTapsOnTheSoundButtonToggleTheMusicOnce) {
     tap({54, 471});
     wait(0.3);
     EXPECT_EQ(music, 1);
+}
+
+TEST_F(Menus, TheSplashHidesThePromotionAndOpensTheTitleHalfASecondLater) {
+    isMainScreen = true;
+    pv::director().run(SplashScreen::scene());
+    pv::director().step(1.0 / 60);
+    EXPECT_FALSE(isMainScreen);
+    EXPECT_TRUE(told("hideMore ") && told("mainScreenFalse "));
+    wait(0.4);
+    EXPECT_EQ(sceneName(), "SplashScreen");
+    wait(0.2);
+    EXPECT_EQ(sceneName(), "mainscreen");
 }
 
 // The language picker -----------------------------------------------------------------------
