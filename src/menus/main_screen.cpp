@@ -33,53 +33,56 @@ template <size_t N> bool listed(const std::array<int, N>& list, int n) {
     return std::find(list.begin(), list.end(), n) != list.end();
 }
 
-// The mother's idle loop, queued after whatever she plays.
-constexpr std::array kMotherIdle = {"Idle", "Idle",    "Idle_Eb", "Idle",  "Idle_Eb", "Left",
-                                    "Idle", "Idle_Eb", "Down",    "Idle",  "Idle_Eb", "Idle",
-                                    "Up",   "Idle",    "Idle_Eb", "Right", "Idle",    "Idle_Eb"};
-constexpr std::array kBabyIdle = {"Idle_Happy",
-                                  "Idle_Happy_EB",
-                                  "Idle_Happy",
-                                  "Idle_Down_Normal_Lips",
-                                  "Idle_Happy",
-                                  "Idle_Happy_EB",
-                                  "Idle_Happy",
-                                  "Idle_Happy_Down",
-                                  "Idle_Happy",
-                                  "Idle_Happy_EB",
-                                  "Idle_Happy",
-                                  "Idle_Happy_Left",
-                                  "Idle_Happy",
-                                  "Idle_Happy_EB",
-                                  "Idle_Happy",
-                                  "Idle_Happy_Right",
-                                  "Idle_Happy",
-                                  "Idle_Happy_EB",
-                                  "Idle_Happy",
-                                  "Idle_Happy_Up",
-                                  "Idle_Happy",
-                                  "Idle_Happy",
-                                  "Idle_Left_Normal_Lips",
-                                  "Idle_Happy",
-                                  "Idle_Happy",
-                                  "Idle_Norml_Lips",
-                                  "Idle_Norml_Lips_EB",
-                                  "Idle_Happy",
-                                  "Idle_Happy",
-                                  "Idle_Right_Normal_Lips",
-                                  "Idle_Happy",
-                                  "Idle_Happy",
-                                  "Idle_Up_Normal_Lips",
-                                  "Idle_Happy",
-                                  "Idle_Happy_EB",
-                                  "Idle_Happy"};
-
 // A small button's wobble: a wait, a tilt and back.
 pv::ActionRef wobble(float wait) {
     return pv::forever(pv::sequence(pv::delay(wait), pv::rotateTo(0.5s, -20), pv::rotateTo(0.5s, 0)));
 }
 
 } // namespace
+
+std::vector<std::string> mainscreen::motherIdleSteps() {
+    return {"Idle", "Idle",    "Idle_Eb", "Idle", "Idle_Eb", "Left",    "Idle",  "Idle_Eb", "Down",
+            "Idle", "Idle_Eb", "Idle",    "Up",   "Idle",    "Idle_Eb", "Right", "Idle",    "Idle_Eb"};
+}
+
+std::vector<std::string> mainscreen::babyIdleSteps() {
+    return {"Idle_Happy",
+            "Idle_Happy_EB",
+            "Idle_Happy",
+            "Idle_Down_Normal_Lips",
+            "Idle_Happy",
+            "Idle_Happy_EB",
+            "Idle_Happy",
+            "Idle_Happy_Down",
+            "Idle_Happy",
+            "Idle_Happy_EB",
+            "Idle_Happy",
+            "Idle_Happy_Left",
+            "Idle_Happy",
+            "Idle_Happy_EB",
+            "Idle_Happy",
+            "Idle_Happy_Right",
+            "Idle_Happy",
+            "Idle_Happy_EB",
+            "Idle_Happy",
+            "Idle_Happy_Up",
+            "Idle_Happy",
+            "Idle_Happy",
+            "Idle_Left_Normal_Lips",
+            "Idle_Happy",
+            "Idle_Happy",
+            "Idle_Norml_Lips",
+            "Idle_Norml_Lips_EB",
+            "Idle_Happy",
+            "Idle_Happy",
+            "Idle_Right_Normal_Lips",
+            "Idle_Happy",
+            "Idle_Happy",
+            "Idle_Up_Normal_Lips",
+            "Idle_Happy",
+            "Idle_Happy_EB",
+            "Idle_Happy"};
+}
 
 bool mainscreen::hasTitlePicture(int language) { return listed(kPictureTitles, language); }
 
@@ -98,8 +101,8 @@ bool mainscreen::build() {
     addBackground();
     addPlayButton();
     addMother();
-    after(3.0s, &mainscreen::characterIdealAnimation);
-    after(3.0s, &mainscreen::babyIdealAnimation);
+    characterIdealAnimation.start(3.0s);
+    babyIdealAnimation.start(3.0s);
     after(1.1s, &mainscreen::idealAction);
     addPram();
     addSideButtons();
@@ -132,6 +135,7 @@ void mainscreen::addMother() {
     mother->run(pv::moveTo(3.0s, {995 * RatioX() + 0.9f * static_cast<float>(I5_Width),
                                   163 * RatioY() - static_cast<float>(I5_Width) / 2.4f}));
     mother->setTimeScale(1);
+    characterIdealAnimation.add(mother);
     auto shadow = mother->add(pv::Sprite::create("phase6_sadow-.png"), -1);
     shadow->setPosition(110, 0);
     shadow->setOpacity(150);
@@ -154,6 +158,7 @@ void mainscreen::addPram() {
     baby->setScale(-0.35f, 0.35f);
     baby->setPosition(shift / 2 + 115, 120);
     for (int i = 0; i < 4; ++i) baby->addAnimation(0, "happy", false);
+    babyIdealAnimation.add(baby);
     shadow->add(pv::Sprite::create("main_Baby_Cahrt_front-part.png"), 14)->setPosition(115, 142);
 }
 
@@ -233,17 +238,6 @@ void mainscreen::idealAction() {
     micButton->run(wobble(3.2f));
     languageButton->run(wobble(2.8f));
     settingButton->run(wobble(3.0f));
-}
-
-void mainscreen::characterIdealAnimation() {
-    for (const char* name : kMotherIdle) mother->addAnimation(0, name, false);
-    run(pv::sequence(pv::delay(15s), pv::call(this, &mainscreen::characterIdealAnimation)));
-}
-
-void mainscreen::babyIdealAnimation() {
-    baby->clearTracks();
-    for (const char* name : kBabyIdle) baby->addAnimation(0, name, false);
-    run(pv::sequence(pv::delay(45s), pv::call(this, &mainscreen::babyIdealAnimation)));
 }
 
 void mainscreen::touchBegan(pv::Vec2 point) {

@@ -8,6 +8,10 @@
 #include "platform/skeleton/skeleton_node.h"
 #include "platform/text/label.h"
 #include "shell/base_scene.h"
+#include "shell/idle_loop.h"
+
+#include <string>
+#include <vector>
 
 class mainscreen : public BaseScene {
 public:
@@ -24,8 +28,6 @@ public:
     void Popup();
     void entrysound();
     void idealAction();
-    void characterIdealAnimation();
-    void babyIdealAnimation();
     // What the buttons do.
     void sound_action();
     void sound_action2();
@@ -43,6 +45,12 @@ public:
     pv::Ref<pv::SkeletonNode> mother, baby;
     pv::Ref<pv::Label> title;
     pv::Ref<pv::Layer> pramLayer;
+
+    /// The idle loops: the mother's queue grows every 15 s, the baby's starts afresh every 45 s.
+    static std::vector<std::string> motherIdleSteps();
+    static std::vector<std::string> babyIdleSteps();
+    IdleLoop characterIdealAnimation{*this, "characterIdealAnimation", motherIdleSteps(), 15.0f};
+    IdleLoop babyIdealAnimation{*this, "babyIdealAnimation", babyIdleSteps(), 45.0f, IdleLoop::Begin::Set};
 
 protected:
     bool build() override;
