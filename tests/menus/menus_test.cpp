@@ -14,6 +14,7 @@
 #include "platform/storage/settings.h"
 #include "platform/text/fonts.h"
 #include "platform/text/rasterise.h"
+#include "tests/shell/shell_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,20 +34,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 // A picture of the baked asset's size, read from its PNG header, so that hit boxes are real.
-class SizedTexture : public pv::render::Texture {
-public:
-    SizedTexture(std::string name, int w, int h) : name_(std::move(name)), w_(w), h_(h) {}
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-    bool opaque() const override { return false; }
-    pv::Rect contentRect() const override { return {{0, 0}, {static_cast<float>(w_), static_cast<float>(h_)}}; }
-    const std::string& name() const override { return name_; }
-
-private:
-    std::string name_;
-    int w_, h_;
-};
-
 pv::render::TextureRef loadSized(const std::string& name) {
     std::ifstream in(fs::path(PLUMVALE_ASSETS) / name, std::ios::binary);
     unsigned char header[24] = {};
@@ -54,7 +41,7 @@ pv::render::TextureRef loadSized(const std::string& name) {
     auto be = [&](int at) {
         return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
     };
-    return std::make_shared<SizedTexture>(name, be(16), be(20));
+    return std::make_shared<FakePicture>(name, be(16), be(20));
 }
 
 // The game's engine without a screen: baked pictures by size, a fresh store, host calls
