@@ -474,7 +474,7 @@ TEST_F(Menus, TheAnalyticsHitReachesItsEndpointAndTheAnswerComesBackOnTheFrame) 
     auto hit = std::make_shared<GoogleAnalytics>();
     pv::director().run(pv::Scene::with(hit));
     hit->call_google_analytics("Title Screen");
-    for (int i = 0; i < 600 && !hit->answered(); ++i) {
+    for (int i = 0; i < 2000 && !hit->answered(); ++i) { // at most 10 s
         std::this_thread::sleep_for(5ms);
         pv::director().step(1.0 / 60);
     }
