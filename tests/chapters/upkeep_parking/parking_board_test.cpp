@@ -66,7 +66,7 @@ TEST(ParkingLevels, EveryLevelIsSolvedByTouch) {
     for (int level = 1; level <= parking::kLevelCount; ++level) {
         SCOPED_TRACE(level);
         ParkingBoard board(level);
-        auto paths = parking::testing::Solver(board).solve();
+        auto paths = parking::testing::Solver(parking::testing::puzzleOf(board)).solve();
         ASSERT_TRUE(paths.has_value()) << "no paths for level " << level;
         for (size_t t = 0; t < paths->size(); ++t) {
             const bool solved = drawPath(board, (*paths)[t]);

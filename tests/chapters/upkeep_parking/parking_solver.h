@@ -12,14 +12,38 @@
 
 namespace parking::testing {
 
+/// What the solver needs to know of a board: where its cells are, how large a cell's hit box
+/// is, and each trolley's start and stand cell (numbered from 1, in the order of `centres`).
+struct Puzzle {
+    std::vector<pv::Vec2> centres;
+    pv::Size box;
+    struct Trolley {
+        int start = 0, stand = 0;
+    };
+    std::vector<Trolley> trolleys;
+
+    int cellCount() const { return static_cast<int>(centres.size()); }
+    int trolleyCount() const { return static_cast<int>(trolleys.size()); }
+    int startCell(int t) const { return trolleys[static_cast<size_t>(t - 1)].start; }
+    int standCell(int t) const { return trolleys[static_cast<size_t>(t - 1)].stand; }
+};
+
+/// The puzzle of a board as the level table has it.
+inline Puzzle puzzleOf(const ParkingBoard& board) {
+    Puzzle p;
+    for (int c = 1; c <= board.cellCount(); ++c) p.centres.push_back(board.cellCentre(c));
+    p.box = board.cellBox(1).size;
+    for (int t = 1; t <= board.trolleyCount(); ++t) p.trolleys.push_back({board.startCell(t), board.standCell(t)});
+    return p;
+}
+
 class Solver {
 public:
-    explicit Solver(const ParkingBoard& board) : board_(board), used_(static_cast<size_t>(board.cellCount() + 1)) {
-        const auto box = board.cellBox(1);
-        for (int a = 1; a <= board.cellCount(); ++a) {
+    explicit Solver(Puzzle puzzle) : board_(std::move(puzzle)), used_(static_cast<size_t>(board_.cellCount() + 1)) {
+        for (int a = 1; a <= board_.cellCount(); ++a) {
             next_.emplace_back();
-            for (int b = 1; b <= board.cellCount(); ++b)
-                if (a != b && steps(board.cellCentre(a), board.cellCentre(b), box.size)) next_.back().push_back(b);
+            for (int b = 1; b <= board_.cellCount(); ++b)
+                if (a != b && steps(centre(a), centre(b), board_.box)) next_.back().push_back(b);
         }
     }
 
@@ -31,6 +55,7 @@ public:
     }
 
 private:
+    pv::Vec2 centre(int cell) const { return board_.centres[static_cast<size_t>(cell - 1)]; }
     static bool steps(pv::Vec2 a, pv::Vec2 b, pv::Size box) {
         const float dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
         if (a.distance(b) >= 1.5f * box.height) return false;
@@ -97,7 +122,7 @@ private:
         return false;
     }
 
-    const ParkingBoard& board_;
+    Puzzle board_;
     std::vector<std::vector<int>> next_;
     std::vector<bool> used_;
     std::vector<std::vector<int>> paths_;
