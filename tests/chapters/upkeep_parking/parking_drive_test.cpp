@@ -1,17 +1,20 @@
 // The trolley park played by touch alone through the headless driver: the level buttons, the
 // trolleys, their stands and the cells are found on the screen, the solver's paths are drawn as
-// finger moves, and every one of the twenty levels is parked in turn. Unlocked levels are still
-// unlocked after a restart.
+// finger moves, and every one of the twenty levels is parked in turn, on a tablet's screen and on
+// a wide phone's. Unlocked levels are still unlocked after a restart. With PLUMVALE_SHOTS naming
+// a folder, the screens along the way are saved there to be looked at.
 
 #include "app/navigation.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/headless/driver.h"
 #include "parking_solver.h"
 #include "platform/scene/director.h"
+#include "platform/storage/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -30,7 +33,7 @@ pv::Rect boxOf(const json& node) {
 
 bool near(float a, float b, float within) { return std::abs(a - b) <= within; }
 
-class ParkingDriveTest : public ::testing::Test {
+class ParkingDriveTest : public ::testing::TestWithParam<pv::hosts::PixelSize> {
 protected:
     static void SetUpTestSuite() {
         folder = fs::temp_directory_path() / ("pv_parking_drive_" + std::to_string(::getpid()));
@@ -42,8 +45,9 @@ protected:
     /// The game started afresh on the data folder of the suite, and chapter 5 opened.
     void start() {
         driver_.reset();
+        pv::storage::closeSettings(); // as a new process would, read the stored settings again
         pv::headless::DriverOptions options;
-        options.size = {1024, 768};
+        options.size = GetParam();
         options.seed = 11;
         options.assets = PLUMVALE_BAKED_ASSETS;
         options.data = (folder / "data").string();
@@ -64,6 +68,16 @@ protected:
             if (e["kind"] == "missing" && !name.ends_with(".mp3")) missing_.push_back(name);
         }
         return answer;
+    }
+    /// Saves the screen as NAME-WxH.png in the PLUMVALE_SHOTS folder, if one is named.
+    void shot(const std::string& name) {
+        const char* shots = std::getenv("PLUMVALE_SHOTS");
+        if (!shots) return;
+        fs::create_directories(shots);
+        const auto size = GetParam();
+        run("shot " +
+            (fs::path(shots) / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png"))
+                .string());
     }
     void tap(pv::Vec2 at) {
         run("down " + std::to_string(at.x) + " " + std::to_string(at.y));
@@ -121,11 +135,14 @@ protected:
     }
 
     /// Draws a path: down on the trolley, one move a cell, up on the stand.
-    void draw(const Puzzle& puzzle, const std::vector<int>& path) {
+    void draw(const Puzzle& puzzle, const std::vector<int>& path, const std::string& shotName) {
         auto at = [&](int c) { return puzzle.centres[static_cast<size_t>(c - 1)]; };
         auto point = [](pv::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
         run("down " + point(at(path.front())));
-        for (size_t i = 1; i < path.size(); ++i) run("move " + point(at(path[i])));
+        for (size_t i = 1; i < path.size(); ++i) {
+            run("move " + point(at(path[i])));
+            if (i + 1 == path.size()) shot(shotName);
+        }
         run("up " + point(at(path.back())));
         run("wait 0.2");
     }
@@ -135,16 +152,20 @@ protected:
     std::vector<std::string> missing_;
 };
 
-TEST_F(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
+TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
     start();
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
+        const std::string name = "parking-" + std::to_string(level);
+        if (level == 1 || level == 20) shot("parking-map-" + std::to_string(level));
         auto buttons = levelButtons();
         ASSERT_EQ(buttons.size(), 20u);
         for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
         tap(buttons[level].first.center());
         EXPECT_EQ(run("wait 2.2")["scene"], "Phase5_TrolyParking");
+        shot(name + "-a-title");
         run("wait 3"); // touch comes on 3 s after the puzzle's build
+        shot(name + "-b-start");
 
         Puzzle puzzle = puzzleOnScreen();
         ASSERT_EQ(puzzle.cellCount(), parking::LevelMaxBox[static_cast<size_t>(level)]);
@@ -152,12 +173,14 @@ TEST_F(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
         auto paths = parking::testing::Solver(puzzle).solve();
         ASSERT_TRUE(paths.has_value());
         size_t longest = 0;
-        for (const auto& path : *paths) {
-            draw(puzzle, path);
-            longest = std::max(longest, path.size());
+        for (size_t t = 0; t < paths->size(); ++t) {
+            draw(puzzle, (*paths)[t], name + "-c-drag" + std::to_string(t + 1));
+            longest = std::max(longest, (*paths)[t].size());
         }
+        run("wait 1.2");
+        shot(name + "-d-drive");
         // The drive, the last sparkle, four seconds, and the fade back to the map.
-        run("wait " + std::to_string(0.2 + 0.5 * static_cast<double>(longest) + 0.375 + 4.0 + 1.2));
+        run("wait " + std::to_string(0.5 * static_cast<double>(longest) + 0.375 + 4.0 + 0.2));
         ASSERT_EQ(run("wait 1.2")["scene"], "Phase5_LevelSelection");
     }
     EXPECT_TRUE(missing_.empty()) << missing_.front();
@@ -167,5 +190,8 @@ TEST_F(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
     ASSERT_EQ(buttons.size(), 20u);
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ParkingDriveTest,
+                         ::testing::Values(pv::hosts::PixelSize{1024, 768}, pv::hosts::PixelSize{1136, 640}));
 
 } // namespace
