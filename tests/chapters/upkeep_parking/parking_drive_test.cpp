@@ -4,6 +4,7 @@
 // a wide phone's. Unlocked levels are still unlocked after a restart. With PLUMVALE_SHOTS naming
 // a folder, the screens along the way are saved there to be looked at.
 
+#include "app/globals.h"
 #include "app/navigation.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/headless/driver.h"
@@ -55,7 +56,8 @@ protected:
         driver_ = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
         ASSERT_TRUE(driver_) << error;
         run("wait 0.5");
-        // The chapter map opens chapter 5 the same way.
+        // As the chapter map's tile opens chapter 5.
+        Phase_runningView = runningView = 5;
         pv::replaceScene(chapterScene(5));
         run("wait 1.5");
     }
