@@ -210,7 +210,9 @@ void Phase5_TrolyParking::showPaths() {
         shown = look;
         auto& piece = *pathPieces[i];
         auto& link = *pathLinks[i];
-        piece.setVisible(look.shown);
+        // On a start cell only the link shows: the path leads away from the trolley, not behind it.
+        const bool startCell = look.shown && board_->startCell(look.colour) == c;
+        piece.setVisible(look.shown && !startCell);
         link.setVisible(look.shown);
         if (!look.shown) continue;
         const pv::Vec2 centre = board_->cellCentre(c);

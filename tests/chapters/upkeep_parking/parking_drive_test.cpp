@@ -149,22 +149,12 @@ protected:
         run("wait 0.2");
     }
 
-    static inline fs::path folder;
-    std::unique_ptr<pv::headless::Driver> driver_;
-    std::vector<std::string> missing_;
-};
-
-TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
-    start();
-    for (int level = 1; level <= 20; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
+    /// Taps a level's button, parks every trolley of the level as the solver finds them on the
+    /// screen, and waits for the drive and the way back to the map.
+    void play(int level, pv::Vec2 button) {
         const std::string name = "parking-" + std::to_string(level);
-        if (level == 1 || level == 20) shot("parking-map-" + std::to_string(level));
-        auto buttons = levelButtons();
-        ASSERT_EQ(buttons.size(), 20u);
-        for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
-        tap(buttons[level].first.center());
-        EXPECT_EQ(run("wait 2.2")["scene"], "Phase5_TrolyParking");
+        tap(button);
+        ASSERT_EQ(run("wait 2.2")["scene"], "Phase5_TrolyParking");
         shot(name + "-a-title");
         run("wait 3"); // touch comes on 3 s after the puzzle's build
         shot(name + "-b-start");
@@ -185,12 +175,32 @@ TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
         run("wait " + std::to_string(0.5 * static_cast<double>(longest) + 0.375 + 4.0 + 0.2));
         ASSERT_EQ(run("wait 1.2")["scene"], "Phase5_LevelSelection");
     }
-    EXPECT_TRUE(missing_.empty()) << missing_.front();
 
+    static inline fs::path folder;
+    std::unique_ptr<pv::headless::Driver> driver_;
+    std::vector<std::string> missing_;
+};
+
+TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
+    start();
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (level == 1 || level == 20) shot("parking-map-" + std::to_string(level));
+        auto buttons = levelButtons();
+        ASSERT_EQ(buttons.size(), 20u);
+        for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
+        ASSERT_NO_FATAL_FAILURE(play(level, buttons[level].first.center()));
+    }
+    EXPECT_TRUE(missing_.empty()) << missing_.front();
+    EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
+
+    // After a restart every level is bright, and replaying an old one unlocks nothing more.
     start();
     auto buttons = levelButtons();
     ASSERT_EQ(buttons.size(), 20u);
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
+    ASSERT_NO_FATAL_FAILURE(play(2, buttons[2].first.center()));
+    EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ParkingDriveTest,
