@@ -67,7 +67,8 @@ protected:
         EXPECT_FALSE(answer.contains("error")) << line << ": " << answer.dump();
         for (const auto& e : answer["events"]) {
             const std::string name = e["name"];
-            if (e["kind"] == "missing" && !name.ends_with(".mp3")) missing_.push_back(name);
+            if (e["kind"] == "missing") missing_.push_back(name);
+            if (e["kind"] == "effect") effects_.push_back(name);
         }
         return answer;
     }
@@ -165,6 +166,7 @@ protected:
         auto paths = parking::testing::Solver(puzzle).solve();
         ASSERT_TRUE(paths.has_value());
         size_t longest = 0;
+        effects_.clear();
         for (size_t t = 0; t < paths->size(); ++t) {
             draw(puzzle, (*paths)[t], name + "-c-drag" + std::to_string(t + 1));
             longest = std::max(longest, (*paths)[t].size());
@@ -174,11 +176,17 @@ protected:
         // The drive, the last sparkle, four seconds, and the fade back to the map.
         run("wait " + std::to_string(0.5 * static_cast<double>(longest) + 0.375 + 4.0 + 0.2));
         ASSERT_EQ(run("wait 1.2")["scene"], "Phase5_LevelSelection");
+        // One tune for the drive, a sparkle a parked trolley, one burst for the level.
+        auto count = [&](const char* effect) { return std::count(effects_.begin(), effects_.end(), effect); };
+        EXPECT_EQ(count("trolly music.mp3"), 1);
+        EXPECT_EQ(count("object rich sparkle.mp3"), puzzle.trolleyCount());
+        EXPECT_EQ(count("particle 2.mp3"), 1);
     }
 
     static inline fs::path folder;
     std::unique_ptr<pv::headless::Driver> driver_;
     std::vector<std::string> missing_;
+    std::vector<std::string> effects_;
 };
 
 TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
