@@ -341,6 +341,9 @@ void Phase_1::Bees_Animation() {
 // Stages 1 and 2 ---------------------------------------------------------------------------------
 
 void Phase_1::touchBegan(pv::Vec2 p) {
+    // Something still in the hand (its finger went while touch was off) is let go first, so
+    // that it goes back where it belongs and stays pickable.
+    if (heldIndex_ != 0) touchEnded(p);
     pv::Vec2 s = toStall(p), t = toTrolley(p);
     for (int i = 1; i <= stall::kRotten; ++i) {
         auto& bad = *rotten_[static_cast<size_t>(i)];

@@ -21,7 +21,10 @@ bool Phase2_View1_ZigPuzzel::build() {
     runningViewForShare = 21;
     runningView = FlowShoppingList;
     addSettingPanel();
-    after(0.7s, &Phase2_View1_ZigPuzzel::SetKeypadON);
+    after(0.7s, "keypad", [this] {
+        sound::stopAll();
+        SetKeypadON();
+    });
     SetTouchOffWithDuration(4.0f);
     followBannerFit();
     ScaleMyView_Init();
