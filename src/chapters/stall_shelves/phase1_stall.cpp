@@ -102,6 +102,14 @@ bool Phase_1::build() {
     return true;
 }
 
+// A carried thing is over its drop box when it meets the box, or when the finger under it does:
+// a child who puts the finger where the hint points is understood as well.
+bool Phase_1::overDropBox(const pv::Node& carried, const pv::Node& dropBox, float carriedAbove) {
+    pv::Rect box = carried.worldBox(), target = dropBox.worldBox();
+    pv::Rect finger{{box.origin.x, box.origin.y - carriedAbove}, box.size};
+    return box.intersects(target) || finger.intersects(target);
+}
+
 pv::Vec2 Phase_1::toStall(pv::Vec2 p) const { return stallLayer_->worldToNode().apply(nodeToWorld().apply(p)); }
 pv::Vec2 Phase_1::toTrolley(pv::Vec2 p) const { return trolley_->worldToNode().apply(nodeToWorld().apply(p)); }
 
@@ -391,7 +399,7 @@ void Phase_1::touchMoved(pv::Vec2 p) {
         auto& bad = *rotten_[static_cast<size_t>(i)];
         bad.setZ(100);
         bad.setPosition(s + pv::Vec2{0, 100 * RatioY() + static_cast<float>(I5_Width) / 2});
-        if (bad.worldBox().intersects(binDropBox_->worldBox())) acceptRotten(i);
+        if (overDropBox(bad, *binDropBox_, 100 * RatioY() + static_cast<float>(I5_Width) / 2)) acceptRotten(i);
     } else if (i >= 1 && i <= stall::kRotten && heldKind_ == kReplacement) {
         auto& fresh = *replacements_[static_cast<size_t>(i)];
         fresh.setPosition(t + pv::Vec2{0, 100 + static_cast<float>(I5_Width)});
@@ -402,7 +410,8 @@ void Phase_1::touchMoved(pv::Vec2 p) {
         auto& food = item(i);
         food.setZ(100);
         food.setPosition(s + pv::Vec2{0, 100 * RatioY() + static_cast<float>(I5_Width)});
-        if (food.worldBox().intersects(cartDropBox_->worldBox()) && list_->cartTakes(i)) acceptPick(i);
+        if (overDropBox(food, *cartDropBox_, 100 * RatioY() + static_cast<float>(I5_Width)) && list_->cartTakes(i))
+            acceptPick(i);
     }
     stageChangeTest();
     if (list_->done() && !finished_) finish();

@@ -75,6 +75,7 @@ private:
     pv::Vec2 toStall(pv::Vec2 scenePoint) const;
     pv::Vec2 toTrolley(pv::Vec2 scenePoint) const;
     static pv::Vec2 replacementSpot();
+    static bool overDropBox(const pv::Node& carried, const pv::Node& dropBox, float carriedAbove);
     pv::Sprite& item(int n) const { return *items_[static_cast<size_t>(n)]; }
 
     stall::StallDraw draw_;

@@ -36,7 +36,8 @@ protected:
                 return node;
         return std::nullopt;
     }
-    void intoTrolley(const json& unit) { drag(centre(unit), {325, 150}); }
+    /// The finger goes where the hand shows, into the trolley.
+    void intoTrolley(const json& unit) { drag(centre(unit), {315, 185}); }
 };
 
 TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
@@ -67,7 +68,8 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
         int display = productOf(loose[i]["picture"], loose_).second;
         auto gap = gapFor(display);
         ASSERT_TRUE(gap) << display;
-        Point target{centre(*gap).x, centre(*gap).y - 100};
+        // The finger goes where the hand shows: the foot of the gap.
+        Point target{centre(*gap).x, (*gap)["box"][1].get<float>()};
         if (i == 3) {
             dragAndHold(centre(loose[i]), {target.x, target.y - 120});
             shot("puzzle-mid-drag");

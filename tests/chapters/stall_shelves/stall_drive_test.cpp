@@ -29,7 +29,8 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     ASSERT_EQ(rotten.size(), 5u);
     auto bin = first("Phase_1_Dust_been_front-part.png");
     ASSERT_TRUE(bin);
-    Point binTop{centre(*bin).x, (*bin)["box"][1].get<float>() + (*bin)["box"][3].get<float>() - 100};
+    // The finger goes where the hint points: the top of the bin.
+    Point binTop{centre(*bin).x, (*bin)["box"][1].get<float>() + (*bin)["box"][3].get<float>()};
 
     // A rotten item let go on the floor goes back to its place.
     Point home = centre(rotten[0]);
@@ -96,7 +97,8 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
 
     auto cart = first("Phase1_Baby_Cahrt_front-part.png");
     ASSERT_TRUE(cart);
-    Point cartTop{434, 150};
+    // The finger goes to the ring that shows over the cart once something is picked up.
+    Point cartTop{440, 253};
     // Of the items that pass, the one nearest the middle of the stall, as a child reaches.
     auto findItem = [&](auto test) -> std::optional<json> {
         std::optional<json> best;
