@@ -123,7 +123,9 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
             auto free = named("Ph2_V1_hint_btn.png");
             int display = peekAt(free[0]);
             ASSERT_GT(display, 0);
-            wait(0.6);
+            // The last customer's products go in while the peek still shows: a filled bubble
+            // keeps its product and shows no button.
+            if (customer != 3) wait(0.6);
             auto unit = unitOf(display);
             ASSERT_TRUE(unit) << display;
             if (customer == 2 && guard == 0) {
@@ -137,6 +139,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
             intoTrolley(*unit);
             wait(0.5);
         }
+        wait(0.6);
         EXPECT_TRUE(named("Ph2_V1_hint_btn.png").empty()) << "customer " << customer << " has all three";
         wait(6.5);
     }

@@ -80,12 +80,17 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     inTrolley.clear();
     for (const json& node : pictures([](const std::string& n) { return n.rfind("Stall1_Fresh_Food", 0) == 0; }))
         if (centre(node).y < 250) inTrolley.push_back(node);
+    // Each is picked up right after the one before lands, and carried slowly: the sparkle of
+    // the last drop, due mid-carry, leaves it in the hand.
     for (const json& fresh : inTrolley) {
         Point place = placeOf(fresh);
         ASSERT_GT(place.x, 0);
-        drag(centre(fresh), {place.x, place.y - 80});
-        wait(0.7);
+        drag(centre(fresh), {place.x, place.y - 80}, 40);
+        wait(0.1);
     }
+    wait(0.6);
+    for (const json& fresh : inTrolley)
+        EXPECT_EQ(named(fresh["picture"]).size(), 1u) << fresh["picture"] << " stands in its place only";
     wait(10);
 
     // Stage 3: the list shows five kinds; one item of each goes into the baby cart.
