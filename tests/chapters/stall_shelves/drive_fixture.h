@@ -130,7 +130,17 @@ protected:
             if ((e["kind"] == "effect" || e["kind"] == "missing") && e["name"] == file) return true;
         return false;
     }
-    void forgetEvents() { events_.clear(); }
+
+    /// The pictures and particle lists that the scene asked for and could not have. (The
+    /// characters and the sounds are baked from their own sources.)
+    std::vector<std::string> missingPictures() const {
+        std::vector<std::string> names;
+        for (const json& e : events_) {
+            std::string name = e["name"];
+            if (e["kind"] == "missing" && (name.ends_with(".png") || name.ends_with(".plist"))) names.push_back(name);
+        }
+        return names;
+    }
 
     /// Saves a screenshot under the build's shots folder, named by the screen size.
     void shot(const std::string& name) {

@@ -146,6 +146,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
     EXPECT_GE(characterselected, 1);
     EXPECT_LE(characterselected, 2) << "the last customer is a mother";
     shot("shopping-end");
+    EXPECT_TRUE(missingPictures().empty()) << testing::PrintToString(missingPictures());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShelvesDrive,

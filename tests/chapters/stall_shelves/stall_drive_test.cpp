@@ -120,7 +120,6 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
         return best;
     };
     // Something not on the list is refused aloud and goes back.
-    forgetEvents();
     auto unlisted = findItem([&](int n) { return !wanted.count(stall::kindOfItem(n)); });
     ASSERT_TRUE(unlisted);
     drag(centre(*unlisted), cartTop);
@@ -152,6 +151,7 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     EXPECT_EQ(bought, wanted);
     wait(1);
     shot("stall-end");
+    EXPECT_TRUE(missingPictures().empty()) << testing::PrintToString(missingPictures());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StallDrive,
