@@ -2,9 +2,12 @@
 // and the atlas page NAME.png.
 //
 // The character is drawn whole, in its standing pose, facing right, in NAME.svg: one element
-// with an id for each part (an arm, the eyes open, the eyes shut...). Three more files say how
-// it moves; a folder that lacks them takes them from the folder named in its file "shares"
-// (a path relative to it), so that characters of one build share one rig:
+// with an id for each part (an arm, the eyes open, the eyes shut...); the parts of a body kit
+// come in as includes that carry the part's id. Further files say how it moves; a folder that
+// lacks one takes it from the folder named in its file "shares" (a path relative to it, followed
+// on through that folder's own "shares"), so that characters of one build share one rig. A
+// folder without a drawing of its own is a second copy of the character it shares (a
+// reflection):
 //
 //   rig.table        | bone | parent | x | y |   bones in order, parents first; x, y is the
 //                    point the bone turns about, in the drawing's pixels, or, left empty, the
@@ -13,15 +16,21 @@
 //                    the skeleton's origin, where the character stands.
 //   slots.table      | slot | bone | parts |    drawing order, back first; "parts" lists the
 //                    ids the slot can show, the first one in the standing pose.
+//   poses.table and animations.table: the animations as poses and key frames (motion.h).
 //   animations.json  { "Idle": { "bones": ..., "slots": ..., "drawOrder": ... }, "Idel": "Idle" }
 //                    animations in the skeleton file's own form, keyed against the standing
 //                    pose; a string makes a second name for an animation.
+//   opacity          one number from 0 to 1 that every slot's colour takes as its alpha (a
+//                    faint reflection in the floor).
 //
 // Each part is cut out of the drawing where it stands, so the baked skeleton shows exactly the
 // drawing in its setup pose, and the files are read back with the game's own skeleton code
 // before they are written. Parts that the standing pose does not show may be hidden in the
-// drawing with display="none"; they are cut out all the same. Names of bones, slots and parts that the animations use
-// are checked.
+// drawing with display="none"; they are cut out all the same. Names of bones, slots and parts
+// that the animations use are checked.
+
+#include "motion.h"
+#include "packer.h"
 
 #include "drawing.h"
 #include "files.h"
@@ -36,7 +45,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -62,17 +73,48 @@ struct Rig {
     std::vector<Bone> bones;
     std::vector<Slot> slots;
     Json animations;
+    double opacity = 1;
 };
 
-/// The file of that name in the character's folder, or else in the folder it shares.
-fs::path findFile(const fs::path& folder, const std::string& name) {
-    if (fs::exists(folder / name)) return folder / name;
-    if (auto shares = readText(folder / "shares")) {
-        std::string path = *shares;
-        while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back()))) path.pop_back();
-        if (fs::exists(folder / path / name)) return (folder / path / name).lexically_normal();
+/// The folder that `folder` shares, named in its file "shares", if it has one.
+std::optional<fs::path> sharedFolder(const fs::path& folder) {
+    auto shares = readText(folder / "shares");
+    if (!shares) return std::nullopt;
+    std::string path = *shares;
+    while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back()))) path.pop_back();
+    return (folder / path).lexically_normal();
+}
+
+/// The file of that name in the character's folder, or else in the folders it shares.
+std::optional<fs::path> findOptional(const fs::path& folder, const std::string& name,
+                                     std::vector<fs::path>* sharing = nullptr) {
+    fs::path at = folder;
+    for (int depth = 0; depth < 8; ++depth) {
+        if (fs::exists(at / name)) return at / name;
+        auto next = sharedFolder(at);
+        if (!next) return std::nullopt;
+        if (sharing) sharing->push_back(at / "shares");
+        at = *next;
     }
+    throw Error("the shares of " + folder.filename().string() + " go round in a circle");
+}
+
+fs::path findFile(const fs::path& folder, const std::string& name) {
+    if (auto found = findOptional(folder, name)) return *found;
     throw Error("no " + name + " here nor in a shared folder");
+}
+
+/// The drawing of a character: its own, or that of the character it shares.
+std::optional<fs::path> findDrawing(const fs::path& folder) {
+    fs::path at = folder;
+    for (int depth = 0; depth < 8; ++depth) {
+        auto own = at / (at.filename().string() + ".svg");
+        if (fs::exists(own)) return own;
+        auto next = sharedFolder(at);
+        if (!next) return std::nullopt;
+        at = *next;
+    }
+    return std::nullopt;
 }
 
 double parseNumber(const std::string& text, const std::string& what) {
@@ -182,49 +224,11 @@ Json readAnimations(const fs::path& file, const std::vector<Bone>& bones, const 
     return out;
 }
 
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
-
 struct Placed {
     std::string id;
     Rasteriser::Part part;
     int px = 0, py = 0; // top-left in the page
 };
-
-/// Lays the parts out in rows on the smallest square-ish page that holds them.
-std::pair<int, int> pack(std::vector<Placed>& parts) {
-    const int pad = 2;
-    std::sort(parts.begin(), parts.end(), [](const Placed& a, const Placed& b) {
-        return a.part.image.height != b.part.image.height ? a.part.image.height > b.part.image.height : a.id < b.id;
-    });
-    long area = 0;
-    int widest = 0;
-    for (const auto& p : parts) {
-        area += static_cast<long>(p.part.image.width + pad) * (p.part.image.height + pad);
-        widest = std::max(widest, p.part.image.width + pad);
-    }
-    for (int width = nextPow2(std::max(widest, static_cast<int>(std::sqrt(static_cast<double>(area))))); width <= 4096;
-         width *= 2) {
-        int x = pad, y = pad, rowHeight = 0;
-        for (auto& p : parts) {
-            if (x + p.part.image.width + pad > width) {
-                x = pad;
-                y += rowHeight + pad;
-                rowHeight = 0;
-            }
-            p.px = x;
-            p.py = y;
-            x += p.part.image.width + pad;
-            rowHeight = std::max(rowHeight, p.part.image.height);
-        }
-        int height = nextPow2(y + rowHeight + pad);
-        if (height <= width) return {width, height};
-    }
-    throw Error("the parts do not fit on one 4096 x 4096 page");
-}
 
 /// The drawing with every part shown: the parts that a slot shows only in some animations
 /// (eyes shut, a hand open) are hidden with display="none" so that the drawing looks right.
@@ -276,7 +280,13 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
             }
         }
     }
-    auto [pageW, pageH] = pack(parts);
+    std::vector<PackedRect> rects;
+    for (const auto& p : parts) rects.push_back({p.part.image.width, p.part.image.height});
+    auto [pageW, pageH] = packRectangles(rects, 2, 4096);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i].px = rects[i].x;
+        parts[i].py = rects[i].y;
+    }
 
     Image page(pageW, pageH);
     for (const auto& p : parts) {
@@ -315,7 +325,13 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
     Json slots = Json::array();
     Json skin = Json::object();
     for (const auto& s : rig.slots) {
-        slots.push_back({{"name", s.name}, {"bone", s.bone}, {"attachment", s.parts.front()}});
+        Json slot = {{"name", s.name}, {"bone", s.bone}, {"attachment", s.parts.front()}};
+        if (rig.opacity < 1) {
+            char color[16];
+            std::snprintf(color, sizeof color, "ffffff%02x", static_cast<int>(std::lround(rig.opacity * 255)));
+            slot["color"] = color;
+        }
+        slots.push_back(slot);
         Json attachments = Json::object();
         for (const auto& id : s.parts) {
             const auto& p = *byId.at(id);
@@ -362,29 +378,68 @@ void planCharacters(Plan& plan) {
     std::sort(folders.begin(), folders.end());
     for (const auto& folder : folders) {
         const std::string name = folder.filename().string();
-        const fs::path drawing = folder / (name + ".svg");
-        if (!fs::exists(drawing)) {
-            plan.fail(folder, "no drawing " + name + ".svg");
+        const auto found = findDrawing(folder);
+        if (!found) {
+            plan.fail(folder, "no drawing " + name + ".svg, nor a shared one");
             continue;
         }
+        const fs::path drawing = *found;
         Rig rig;
         fs::path current = folder;
         std::vector<fs::path> inputs;
         try {
+            findOptional(folder, "rig.table", &inputs); // the chain of "shares" files
             current = findFile(folder, "rig.table");
             rig.bones = readBones(current);
             inputs.push_back(current);
             current = findFile(folder, "slots.table");
             rig.slots = readSlots(current, rig.bones);
             inputs.push_back(current);
-            current = findFile(folder, "animations.json");
-            rig.animations = readAnimations(current, rig.bones, rig.slots);
-            inputs.push_back(current);
+            rig.animations = Json::object();
+            auto posesFile = findOptional(folder, "poses.table");
+            auto tableFile = findOptional(folder, "animations.table");
+            auto jsonFile = findOptional(folder, "animations.json");
+            if (!jsonFile && !tableFile)
+                throw Error("no animations.table nor animations.json here nor in a shared folder");
+            if (tableFile) {
+                current = *tableFile;
+                if (!posesFile) throw Error("animations.table without a poses.table");
+                RigNames names;
+                names.root = rig.bones.front().name;
+                for (const auto& b : rig.bones) names.bones.insert(b.name);
+                for (const auto& sl : rig.slots) names.slotParts[sl.name] = sl.parts;
+                auto posesText = readText(*posesFile), tableText = readText(*tableFile);
+                if (!posesText || !tableText) throw Error("cannot be read");
+                try {
+                    rig.animations = makeAnimations(*posesText, *tableText, names);
+                } catch (const Error& e) {
+                    // The message names the table; fail on the file it names.
+                    std::string what = e.what();
+                    if (what.rfind("poses.table", 0) == 0) current = *posesFile;
+                    throw;
+                }
+                inputs.push_back(*posesFile);
+                inputs.push_back(*tableFile);
+            }
+            if (jsonFile) {
+                current = *jsonFile;
+                Json fromJson = readAnimations(*jsonFile, rig.bones, rig.slots);
+                for (auto& [n, a] : fromJson.items()) rig.animations[n] = a;
+                inputs.push_back(*jsonFile);
+            }
+            if (auto opacityFile = findOptional(folder, "opacity")) {
+                current = *opacityFile;
+                auto text = readText(*opacityFile).value_or("");
+                while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+                rig.opacity = parseNumber(text, "the opacity");
+                if (rig.opacity < 0 || rig.opacity > 1) throw Error("the opacity lies outside 0 to 1");
+                inputs.push_back(*opacityFile);
+            }
         } catch (const Error& e) {
             plan.fail(current, e.what());
             continue;
         }
-        if (fs::exists(folder / "shares")) inputs.push_back(folder / "shares");
+        if (drawing.parent_path() != folder) inputs.push_back(drawing);
         if (fs::exists(paletteFile)) inputs.push_back(paletteFile);
 
         Job job;
