@@ -231,7 +231,8 @@ struct Placed {
 };
 
 /// The drawing with every part shown: the parts that a slot shows only in some animations
-/// (eyes shut, a hand open) are hidden with display="none" so that the drawing looks right.
+/// (eyes shut, a hand open) and the pivot markers are hidden with display="none", on them or
+/// on a group around them, so that the drawing looks right.
 std::string showAllParts(const std::string& svg, const Rig& rig) {
     std::set<std::string> ids;
     for (const auto& s : rig.slots) ids.insert(s.parts.begin(), s.parts.end());
@@ -241,7 +242,9 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
     for (auto n : doc.select_nodes("//*[@id]")) {
         auto node = n.node();
         if (!ids.count(node.attribute("id").value())) continue;
-        if (std::string_view(node.attribute("display").value()) == "none") node.remove_attribute("display");
+        for (auto up = node; up && up.type() == pugi::node_element; up = up.parent()) {
+            if (std::string_view(up.attribute("display").value()) == "none") up.remove_attribute("display");
+        }
     }
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
@@ -454,7 +457,7 @@ void planCharacters(Plan& plan) {
     }
 }
 
-const KindRegistration characters{{"characters", 1, planCharacters}};
+const KindRegistration characters{{"characters", 3, planCharacters}};
 
 } // namespace
 
