@@ -337,7 +337,8 @@ TEST_F(BakeTest, DrawsAContactSheetAFilmStripAndAStage) {
     EXPECT_THROW(writeFilmStrip((root_ / "missing%d.png").string(), root_ / "x.png"), Error);
 
     // A stage: the character where a scene puts it, and a child that counts from its parent.
-    const std::string header = "| name | skeleton | parent | x | y | sx | sy | animation | time |\n|-|-|-|-|-|-|-|-|-|\n";
+    const std::string header =
+        "| name | skeleton | parent | x | y | sx | sy | animation | time |\n|-|-|-|-|-|-|-|-|-|\n";
     std::ofstream(root_ / "stage.table") << header << "| crate | Box | | 200 | 300 | 1 | 1 | | |\n"
                                          << "| small | Box | crate | 100 | 0 | -0.5 | 0.5 | | |\n";
     writeStage(root_ / "stage.table", assets(), root_ / "stage.png");

@@ -22,6 +22,8 @@
 //                    pose; a string makes a second name for an animation.
 //   opacity          one number from 0 to 1 that every slot's colour takes as its alpha (a
 //                    faint reflection in the floor).
+//   resolution       atlas pixels a unit, 1 to 4 (1 if absent): 2 keeps a character that
+//                    scenes show enlarged sharp.
 //
 // Each part is cut out of the drawing where it stands, so the baked skeleton shows exactly the
 // drawing in its setup pose, and the files are read back with the game's own skeleton code
@@ -74,6 +76,7 @@ struct Rig {
     std::vector<Slot> slots;
     Json animations;
     double opacity = 1;
+    double resolution = 1; // atlas pixels a unit
 };
 
 /// The folder that `folder` shares, named in its file "shares", if it has one.
@@ -125,6 +128,15 @@ double parseNumber(const std::string& text, const std::string& what) {
     } catch (const std::exception&) {
     }
     throw Error(what + " is not a number: \"" + text + "\"");
+}
+
+/// A file of one number between `low` and `high`.
+double readNumberFile(const fs::path& file, const std::string& what, double low, double high) {
+    auto text = readText(file).value_or("");
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    double v = parseNumber(text, what);
+    if (v < low || v > high) throw Error(what + " lies outside " + std::to_string(low) + " to " + std::to_string(high));
+    return v;
 }
 
 std::vector<Bone> readBones(const fs::path& file) {
@@ -253,19 +265,40 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
+/// The drawing drawn `r` times larger: its <svg>'s width and height grow, its viewBox stays.
+std::string atResolution(const std::string& svg, double r) {
+    if (r == 1) return svg;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size())) return svg;
+    auto root = doc.document_element();
+    double w = root.attribute("width").as_double(), h = root.attribute("height").as_double();
+    if (w <= 0 || h <= 0) return svg;
+    if (!root.attribute("viewBox")) {
+        std::ostringstream box;
+        box << "0 0 " << w << " " << h;
+        root.append_attribute("viewBox") = box.str().c_str();
+    }
+    root.attribute("width").set_value(w * r);
+    root.attribute("height").set_value(h * r);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
 void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& drawing, Rig rig, const Values& palette,
                    const IconSet* icons) {
     auto expanded = expandDrawing(drawing, palette, icons);
     for (const auto& f : expanded.read) ctx.dependOn(f);
-    Rasteriser raster(showAllParts(expanded.svg, rig), drawing);
+    const double r = rig.resolution;
+    Rasteriser raster(atResolution(showAllParts(expanded.svg, rig), r), drawing);
 
     // Pivots marked in the drawing let one rig serve characters of other sizes.
     for (auto& b : rig.bones) {
         if (!b.markedInDrawing) continue;
         try {
             auto box = raster.boxOf("pivot-" + b.name);
-            b.x = box.x + box.width / 2;
-            b.y = box.y + box.height / 2;
+            b.x = (box.x + box.width / 2) / r;
+            b.y = (box.y + box.height / 2) / r;
         } catch (const Error& e) {
             throw Error("bone \"" + b.name + "\" has no point in the rig and " + e.what());
         }
@@ -338,16 +371,17 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
         Json attachments = Json::object();
         for (const auto& id : s.parts) {
             const auto& p = *byId.at(id);
-            double cx = p.part.x + p.part.image.width / 2.0 - ox;
-            double cy = oy - (p.part.y + p.part.image.height / 2.0);
+            // Pixels of the page to units of the skeleton.
+            double cx = (p.part.x + p.part.image.width / 2.0) / r - ox;
+            double cy = oy - (p.part.y + p.part.image.height / 2.0) / r;
             attachments[id] = {{"x", round2(cx - world[s.bone].first)},
                                {"y", round2(cy - world[s.bone].second)},
-                               {"width", p.part.image.width},
-                               {"height", p.part.image.height}};
+                               {"width", round2(p.part.image.width / r)},
+                               {"height", round2(p.part.image.height / r)}};
         }
         skin[s.name] = attachments;
     }
-    Json file = {{"skeleton", {{"width", raster.width()}, {"height", raster.height()}}},
+    Json file = {{"skeleton", {{"width", round2(raster.width() / r)}, {"height", round2(raster.height() / r)}}},
                  {"bones", bones},
                  {"slots", slots},
                  {"skins", {{"default", skin}}},
@@ -430,13 +464,15 @@ void planCharacters(Plan& plan) {
                 for (auto& [n, a] : fromJson.items()) rig.animations[n] = a;
                 inputs.push_back(*jsonFile);
             }
-            if (auto opacityFile = findOptional(folder, "opacity")) {
-                current = *opacityFile;
-                auto text = readText(*opacityFile).value_or("");
-                while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-                rig.opacity = parseNumber(text, "the opacity");
-                if (rig.opacity < 0 || rig.opacity > 1) throw Error("the opacity lies outside 0 to 1");
-                inputs.push_back(*opacityFile);
+            if (auto file = findOptional(folder, "resolution")) {
+                current = *file;
+                rig.resolution = readNumberFile(*file, "the resolution", 1, 4);
+                inputs.push_back(*file);
+            }
+            if (auto file = findOptional(folder, "opacity")) {
+                current = *file;
+                rig.opacity = readNumberFile(*file, "the opacity", 0, 1);
+                inputs.push_back(*file);
             }
         } catch (const Error& e) {
             plan.fail(current, e.what());
@@ -457,7 +493,7 @@ void planCharacters(Plan& plan) {
     }
 }
 
-const KindRegistration characters{{"characters", 3, planCharacters}};
+const KindRegistration characters{{"characters", 4, planCharacters}};
 
 } // namespace
 
