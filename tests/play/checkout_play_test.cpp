@@ -1,0 +1,302 @@
+// Each checkout flow, started from its hand-over globals at its first checkout scene, played by
+// touch alone: things are found on the screen through the driver's list of nodes, by picture
+// name, and dragged where the hand or the ring shows.
+
+#include "app/game_application.h"
+#include "app/globals.h"
+#include "checkout/Laser_Print_view.h"
+#include "checkout/Shoping_view.h"
+#include "hosts/headless/driver.h"
+#include "platform/scene/director.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The game as a host starts it, then the checkout scene of the flow in place of the title.
+class CheckoutApplication : public GameApplication {
+public:
+    explicit CheckoutApplication(std::function<pv::Ref<pv::Scene>()> first) : first_(std::move(first)) {}
+    bool launchFinished() override {
+        GameApplication::launchFinished();
+        pv::director().replace(first_());
+        return true;
+    }
+
+private:
+    std::function<pv::Ref<pv::Scene>()> first_;
+};
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+};
+
+class CheckoutPlay : public ::testing::Test {
+protected:
+    void start(std::function<pv::Ref<pv::Scene>()> first, int width = 1024, int height = 768) {
+        folder_ = fs::temp_directory_path() / ("plumvale-checkout-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        pv::headless::DriverOptions options;
+        options.size = {width, height};
+        options.seed = 17;
+        options.assets = PLUMVALE_ASSETS;
+        options.data = (folder_ / "data").string();
+        pv::hosts::Game game;
+        game.makeApplication = [first] { return std::make_unique<CheckoutApplication>(first); };
+        std::string error;
+        driver_ = pv::headless::Driver::start(options, game, &error);
+        ASSERT_TRUE(driver_) << error;
+        run("wait 0");
+    }
+    void TearDown() override {
+        driver_.reset();
+        fs::remove_all(folder_);
+    }
+
+    json run(const std::string& line) {
+        json answer = driver_->run(line);
+        for (const auto& e : answer["events"]) {
+            if (e["kind"] == "missing") missing_.push_back(e["name"].get<std::string>());
+            if (e["kind"] == "scene") scenes_.push_back(e["name"].get<std::string>());
+        }
+        scene_ = answer["scene"].get<std::string>();
+        return answer;
+    }
+    /// What is on the screen now (kept, so that the loops over it do not dangle).
+    const json& nodes() {
+        screen_ = run("nodes")["nodes"];
+        return screen_;
+    }
+    void wait(double seconds) { run("wait " + std::to_string(seconds)); }
+
+    /// Visible pictures of that name whose opacity is full, in drawing order.
+    std::vector<Box> find(const std::string& picture, bool onlyOpaque = true) {
+        std::vector<Box> found;
+        for (const auto& n : nodes()) {
+            if (!n.contains("picture") || n["picture"] != picture || !n["visible"]) continue;
+            if (onlyOpaque && n["opacity"] != 255) continue;
+            const auto& b = n["box"];
+            if (b[2].get<float>() <= 0) continue;
+            found.push_back({b[0], b[1], b[2], b[3]});
+        }
+        return found;
+    }
+    std::optional<Box> first(const std::string& picture) {
+        auto all = find(picture);
+        if (all.empty()) return std::nullopt;
+        return all.front();
+    }
+    /// The pointing hand's fingertip, once it has slid to its target (its picture stands 50
+    /// units right of the point it shows).
+    void drag(float fromX, float fromY, float toX, float toY, int steps = 12) {
+        run("down " + std::to_string(fromX) + " " + std::to_string(fromY));
+        for (int i = 1; i <= steps; ++i) {
+            float t = static_cast<float>(i) / static_cast<float>(steps);
+            run("move " + std::to_string(fromX + (toX - fromX) * t) + " " + std::to_string(fromY + (toY - fromY) * t));
+        }
+    }
+    void release(float x, float y) { run("up " + std::to_string(x) + " " + std::to_string(y)); }
+    void tap(float x, float y) {
+        run("down " + std::to_string(x) + " " + std::to_string(y));
+        run("up " + std::to_string(x) + " " + std::to_string(y));
+    }
+    void shot(const std::string& name) {
+        if (const char* dir = std::getenv("PLUMVALE_SHOTS")) run("shot " + std::string(dir) + "/" + name + ".png");
+    }
+
+    /// Scans every item of the belt by holding it where the ring shows, then waits for the
+    /// cash drawer.
+    void scanAll(int items) {
+        for (int i = 0; i < items; ++i) {
+            wait(3.2);
+            std::optional<Box> item;
+            // The item that stands at the belt's stop point is the one to scan.
+            for (const auto& n : nodes()) {
+                if (!n.contains("picture") || n["opacity"] != 255 || !n["visible"]) continue;
+                const auto& b = n["box"];
+                Box box{b[0], b[1], b[2], b[3]};
+                if (box.w > 0 && box.cx() > 60 && box.cx() < 170 && box.cy() > 200 && box.cy() < 320) item = box;
+            }
+            ASSERT_TRUE(item) << "item " << i + 1 << " on the belt";
+            if (i == 0) shot(label_ + "-scanner");
+            drag(item->cx(), item->cy(), 426, 424);
+            wait(1.0);
+            release(426, 424);
+            EXPECT_EQ(find("scanner.png").size(), 1u);
+        }
+        wait(3.0);
+        EXPECT_EQ(scene_, "MoneyCollection");
+    }
+
+    /// Puts every coin and note into the compartment the hand shows for its kind.
+    void payAll() {
+        wait(1.5);
+        shot(label_ + "-drawer");
+        static const float hints[9][2] = {{0, 0},     {240, 359}, {416, 351}, {594, 347}, {761, 364},
+                                          {234, 233}, {404, 220}, {589, 209}, {771, 221}};
+        for (int round = 0; round < 7; ++round) {
+            bool moved = false;
+            for (int kind = 1; kind <= 8 && !moved; ++kind) {
+                char name[32];
+                std::snprintf(name, sizeof name, "moneyView_coin0%d.png", kind);
+                for (const Box& b : find(name)) {
+                    if (b.cy() < 520) continue; // the stock in the drawer
+                    // The piece rides 100 above the finger: it is carried to the hint point.
+                    drag(b.cx(), b.cy() - 100, hints[kind][0], hints[kind][1] - 100);
+                    release(hints[kind][0], hints[kind][1] - 100);
+                    wait(0.6);
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved) break;
+        }
+        wait(5.5);
+        EXPECT_EQ(scene_, "BagPackingView");
+    }
+
+    /// Packs every item whose picture name starts with `prefix` into the bag, then the bag into
+    /// the trolley where the ring shows.
+    void packAll(const std::string& prefix, size_t count) {
+        wait(3.5);
+        shot(label_ + "-packing");
+        std::vector<Box> goods;
+        for (const auto& n : nodes()) {
+            if (!n.contains("picture") || !n["picture"].get<std::string>().starts_with(prefix)) continue;
+            const auto& b = n["box"];
+            goods.push_back({b[0], b[1], b[2], b[3]});
+        }
+        ASSERT_EQ(goods.size(), count) << prefix << " on the packing table";
+        for (const Box& item : goods) {
+            drag(item.cx(), item.cy(), 682, 268);
+            release(682, 268);
+            wait(0.7);
+        }
+        wait(0.5);
+        auto bag = first("bagPackingView_tablebag-up.png");
+        ASSERT_TRUE(bag);
+        drag(bag->cx(), bag->cy(), 862, 436);
+        release(862, 436);
+        wait(1.5);
+        shot(label_ + "-end");
+    }
+
+    void expectNextPulsing() {
+        auto a = first("Setting_ForWard.png");
+        wait(0.13);
+        auto b = first("Setting_ForWard.png");
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a->w, b->w) << "the next button pulses";
+    }
+
+    /// Nothing that the checkout draws is missing (voices and characters come from elsewhere).
+    void expectNothingOfOursMissing() {
+        for (const auto& name : missing_) {
+            bool ours = name.ends_with(".png") || name.ends_with(".plist") || name.ends_with(".ttf");
+            EXPECT_FALSE(ours) << name << " is missing";
+        }
+    }
+
+    std::unique_ptr<pv::headless::Driver> driver_;
+    fs::path folder_;
+    std::vector<std::string> missing_, scenes_;
+    std::string scene_, label_;
+    json screen_;
+};
+
+TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
+    label_ = "fresh";
+    start([] {
+        runningView = FlowFreshFood;
+        Phase_runningView = 1;
+        Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
+        cakeViewrandChar = {};
+        return Shoping_view::scene();
+    });
+    std::vector<std::string> bags;
+    for (int kind : {1, 5, 9, 12, 16}) bags.push_back("Shopping_machine_food-bag" + std::to_string(kind) + ".png");
+    const int buttons[] = {1, 2, 5, 6, 8};
+    const float boardX[] = {0, 612, 697, 780, 866, 610, 698, 781, 863};
+    const float boardY[] = {0, 219, 219, 219, 219, 154, 154, 154, 154};
+    wait(3.3 + 2.8);
+    shot("fresh-scale");
+    for (int b = 0; b < 5; ++b) {
+        tap(boardX[buttons[b]], boardY[buttons[b]]);
+        wait(2.6);
+        auto bag = first(bags[static_cast<size_t>(b)]);
+        ASSERT_TRUE(bag) << bags[static_cast<size_t>(b)];
+        if (b == 0) shot("fresh-tagged");
+        drag(bag->cx(), bag->cy(), 86, 194 - 70); // the bag rides 70 above the finger
+        release(86, 194 - 70);
+        wait(b == 4 ? 4.0 : 4.4);
+    }
+    EXPECT_EQ(scene_, "Laser_Print_view");
+    scanAll(5);
+    payAll();
+    packAll("Shopping_machine_food-bag", 5);
+    expectNextPulsing();
+    expectNothingOfOursMissing();
+}
+
+TEST_F(CheckoutPlay, ShoppingListFromTheScannerToTheNextButton) {
+    label_ = "list";
+    start([] {
+        runningView = FlowShoppingList;
+        Phase_runningView = 2;
+        Phase2_MainBunch = 2;
+        candySelected = {0, 3, 7, 1, 8, 5, 2, 4, 6, 9};
+        return Laser_Print_view::scene();
+    });
+    scanAll(6);
+    payAll();
+    packAll("Phase2_Bunch2_ScanItem_", 6);
+    expectNextPulsing();
+    expectNothingOfOursMissing();
+}
+
+TEST_F(CheckoutPlay, CandyFromTheScannerToTheNextButton) {
+    label_ = "candy";
+    start([] {
+        runningView = FlowCandy;
+        Phase_runningView = 7;
+        candyViewrandChar = {0, 5, 5, 5};
+        return Laser_Print_view::scene();
+    });
+    scanAll(3);
+    payAll();
+    packAll("bagPackingView_pocket_candy", 3);
+    expectNextPulsing();
+    expectNothingOfOursMissing();
+}
+
+TEST_F(CheckoutPlay, CakeFromTheScannerToTheNextButton) {
+    label_ = "cake";
+    start([] {
+        runningView = FlowCake;
+        Phase_runningView = 7;
+        cakeViewrandChar = {0, 4, 4, 4};
+        ph7_paper = {0, 1, 4, 4};
+        ph7_ribbon = {0, 2, 3, 3};
+        ph7_card = {0, 3, 5, 5};
+        ph7_bow = {0, 6, 1, 1};
+        return Laser_Print_view::scene();
+    });
+    scanAll(3);
+    payAll();
+    packAll("ph7_view2_paper0", 3);
+    expectNextPulsing();
+    expectNothingOfOursMissing();
+}
+
+} // namespace
