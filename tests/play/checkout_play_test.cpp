@@ -22,20 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The game as a host starts it, then the checkout scene of the flow in place of the title.
-class CheckoutApplication : public GameApplication {
-public:
-    explicit CheckoutApplication(std::function<pv::Ref<pv::Scene>()> first) : first_(std::move(first)) {}
-    bool launchFinished() override {
-        GameApplication::launchFinished();
-        pv::director().replace(first_());
-        return true;
-    }
-
-private:
-    std::function<pv::Ref<pv::Scene>()> first_;
-};
-
 struct Box {
     float x = 0, y = 0, w = 0, h = 0;
     float cx() const { return x + w / 2; }
@@ -44,28 +30,44 @@ struct Box {
 
 class CheckoutPlay : public ::testing::Test {
 protected:
-    void start(std::function<pv::Ref<pv::Scene>()> first, int width = 1024, int height = 768) {
-        folder_ = fs::temp_directory_path() / ("plumvale-checkout-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
+    // One driver for the process: the engine it drives is the process's own. The game starts
+    // as a host starts it; each flow then opens its first checkout scene.
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("plumvale-checkout-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
         pv::headless::DriverOptions options;
-        options.size = {width, height};
+        options.size = {1024, 768};
+        if (const char* size = std::getenv("PLUMVALE_SIZE")) {
+            int w = 0, h = 0;
+            if (std::sscanf(size, "%dx%d", &w, &h) == 2) options.size = {w, h};
+        }
         options.seed = 17;
         options.assets = PLUMVALE_ASSETS;
-        options.data = (folder_ / "data").string();
+        options.data = (folder / "data").string();
         pv::hosts::Game game;
-        game.makeApplication = [first] { return std::make_unique<CheckoutApplication>(first); };
+        game.makeApplication = [] { return makeGameApplication(); };
         std::string error;
-        driver_ = pv::headless::Driver::start(options, game, &error);
-        ASSERT_TRUE(driver_) << error;
-        run("wait 0");
+        driver = pv::headless::Driver::start(options, game, &error).release();
+        ASSERT_NE(driver, nullptr) << error;
     }
-    void TearDown() override {
-        driver_.reset();
-        fs::remove_all(folder_);
+    static void TearDownTestSuite() {
+        delete driver;
+        driver = nullptr;
+        fs::remove_all(folder);
+    }
+
+    /// Sets the hand-over globals and opens the flow's first checkout scene, as the chapter
+    /// before it would.
+    void start(const std::function<pv::Ref<pv::Scene>()>& first) {
+        ASSERT_NE(driver, nullptr);
+        run("wait 0");
+        pv::director().replace(first(), pv::roundFade(1.0));
+        run("wait 0");
+        missing_.clear();
     }
 
     json run(const std::string& line) {
-        json answer = driver_->run(line);
+        json answer = driver->run(line);
         for (const auto& e : answer["events"]) {
             if (e["kind"] == "missing") missing_.push_back(e["name"].get<std::string>());
             if (e["kind"] == "scene") scenes_.push_back(e["name"].get<std::string>());
@@ -117,9 +119,10 @@ protected:
 
     /// Scans every item of the belt by holding it where the ring shows, then waits for the
     /// cash drawer.
-    void scanAll(int items) {
+    /// The first item is ready `firstReady` seconds from now, each next one 3.5 s after a scan.
+    void scanAll(int items, double firstReady) {
         for (int i = 0; i < items; ++i) {
-            wait(3.2);
+            wait(i == 0 ? firstReady + 0.2 : 4.0);
             std::optional<Box> item;
             // The item that stands at the belt's stop point is the one to scan.
             for (const auto& n : nodes()) {
@@ -153,7 +156,7 @@ protected:
                 for (const Box& b : find(name)) {
                     if (b.cy() < 520) continue; // the stock in the drawer
                     // The piece rides 100 above the finger: it is carried to the hint point.
-                    drag(b.cx(), b.cy() - 100, hints[kind][0], hints[kind][1] - 100);
+                    drag(b.cx(), b.cy(), hints[kind][0], hints[kind][1] - 100);
                     release(hints[kind][0], hints[kind][1] - 100);
                     wait(0.6);
                     moved = true;
@@ -208,8 +211,8 @@ protected:
         }
     }
 
-    std::unique_ptr<pv::headless::Driver> driver_;
-    fs::path folder_;
+    static inline pv::headless::Driver* driver = nullptr;
+    static inline fs::path folder;
     std::vector<std::string> missing_, scenes_;
     std::string scene_, label_;
     json screen_;
@@ -242,7 +245,7 @@ TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
         wait(b == 4 ? 4.0 : 4.4);
     }
     EXPECT_EQ(scene_, "Laser_Print_view");
-    scanAll(5);
+    scanAll(5, 3.5);
     payAll();
     packAll("Shopping_machine_food-bag", 5);
     expectNextPulsing();
@@ -258,7 +261,7 @@ TEST_F(CheckoutPlay, ShoppingListFromTheScannerToTheNextButton) {
         candySelected = {0, 3, 7, 1, 8, 5, 2, 4, 6, 9};
         return Laser_Print_view::scene();
     });
-    scanAll(6);
+    scanAll(6, 5.0);
     payAll();
     packAll("Phase2_Bunch2_ScanItem_", 6);
     expectNextPulsing();
@@ -273,7 +276,7 @@ TEST_F(CheckoutPlay, CandyFromTheScannerToTheNextButton) {
         candyViewrandChar = {0, 5, 5, 5};
         return Laser_Print_view::scene();
     });
-    scanAll(3);
+    scanAll(3, 5.0);
     payAll();
     packAll("bagPackingView_pocket_candy", 3);
     expectNextPulsing();
@@ -292,7 +295,7 @@ TEST_F(CheckoutPlay, CakeFromTheScannerToTheNextButton) {
         ph7_bow = {0, 6, 1, 1};
         return Laser_Print_view::scene();
     });
-    scanAll(3);
+    scanAll(3, 5.0);
     payAll();
     packAll("ph7_view2_paper0", 3);
     expectNextPulsing();
