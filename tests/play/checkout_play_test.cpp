@@ -101,8 +101,8 @@ protected:
     }
     /// The pointing hand's fingertip, once it has slid to its target (its picture stands 50
     /// units right of the point it shows).
-    void drag(float fromX, float fromY, float toX, float toY, int steps = 12) {
-        run("down " + std::to_string(fromX) + " " + std::to_string(fromY));
+    void drag(float fromX, float fromY, float toX, float toY, int steps = 12, bool alreadyDown = false) {
+        if (!alreadyDown) run("down " + std::to_string(fromX) + " " + std::to_string(fromY));
         for (int i = 1; i <= steps; ++i) {
             float t = static_cast<float>(i) / static_cast<float>(steps);
             run("move " + std::to_string(fromX + (toX - fromX) * t) + " " + std::to_string(fromY + (toY - fromY) * t));
@@ -129,13 +129,18 @@ protected:
                 if (!n.contains("picture") || n["opacity"] != 255 || !n["visible"]) continue;
                 const auto& b = n["box"];
                 Box box{b[0], b[1], b[2], b[3]};
-                if (box.w > 0 && box.cx() > 60 && box.cx() < 170 && box.cy() > 200 && box.cy() < 320) item = box;
+                if (box.w > 0 && box.cx() > 60 && box.cx() < 230 && box.cy() > 200 && box.cy() < 320) item = box;
             }
             ASSERT_TRUE(item) << "item " << i + 1 << " on the belt";
             if (i == 0) shot(label_ + "-scanner");
-            drag(item->cx(), item->cy(), 426, 424);
+            // Where the hand shows, beside the scanner's glass (the room may stand shifted on
+            // wide screens, so it is found from the scanner itself).
+            auto scanner = first("scanner.png");
+            ASSERT_TRUE(scanner);
+            float tx = scanner->cx() + 54, ty = scanner->cy() - 40;
+            drag(item->cx(), item->cy(), tx, ty);
             wait(1.0);
-            release(426, 424);
+            release(tx, ty);
             EXPECT_EQ(find("scanner.png").size(), 1u);
         }
         wait(3.0);
@@ -148,6 +153,9 @@ protected:
         shot(label_ + "-drawer");
         static const float hints[9][2] = {{0, 0},     {240, 359}, {416, 351}, {594, 347}, {761, 364},
                                           {234, 233}, {404, 220}, {589, 209}, {771, 221}};
+        auto drawer = first("moneyView_door.png");
+        ASSERT_TRUE(drawer);
+        const float dx = drawer->cx() - 512; // the room's shift on wide screens
         for (int round = 0; round < 7; ++round) {
             bool moved = false;
             for (int kind = 1; kind <= 8 && !moved; ++kind) {
@@ -156,8 +164,8 @@ protected:
                 for (const Box& b : find(name)) {
                     if (b.cy() < 520) continue; // the stock in the drawer
                     // The piece rides 100 above the finger: it is carried to the hint point.
-                    drag(b.cx(), b.cy(), hints[kind][0], hints[kind][1] - 100);
-                    release(hints[kind][0], hints[kind][1] - 100);
+                    drag(b.cx(), b.cy(), hints[kind][0] + dx, hints[kind][1] - 100);
+                    release(hints[kind][0] + dx, hints[kind][1] - 100);
                     wait(0.6);
                     moved = true;
                     break;
@@ -181,16 +189,19 @@ protected:
             goods.push_back({b[0], b[1], b[2], b[3]});
         }
         ASSERT_EQ(goods.size(), count) << prefix << " on the packing table";
+        auto table = first("bagPackingView_tablebag-up.png");
+        ASSERT_TRUE(table);
+        const float dx = table->cx() - 775; // the room's shift on wide screens
         for (const Box& item : goods) {
-            drag(item.cx(), item.cy(), 682, 268);
-            release(682, 268);
+            drag(item.cx(), item.cy(), 682 + dx, 268);
+            release(682 + dx, 268);
             wait(0.7);
         }
         wait(0.5);
         auto bag = first("bagPackingView_tablebag-up.png");
         ASSERT_TRUE(bag);
-        drag(bag->cx(), bag->cy(), 862, 436);
-        release(862, 436);
+        drag(bag->cx(), bag->cy(), 862 + dx, 436);
+        release(862 + dx, 436);
         wait(1.5);
         shot(label_ + "-end");
     }
@@ -229,23 +240,28 @@ TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
     });
     std::vector<std::string> bags;
     for (int kind : {1, 5, 9, 12, 16}) bags.push_back("Shopping_machine_food-bag" + std::to_string(kind) + ".png");
-    const int buttons[] = {1, 2, 5, 6, 8};
-    const float boardX[] = {0, 612, 697, 780, 866, 610, 698, 781, 863};
-    const float boardY[] = {0, 219, 219, 219, 219, 154, 154, 154, 154};
+    const int kinds[] = {1, 5, 9, 12, 16};
     wait(3.3 + 2.8);
     shot("fresh-scale");
     for (int b = 0; b < 5; ++b) {
-        tap(boardX[buttons[b]], boardY[buttons[b]]);
+        // The button that shows the bag's food.
+        auto button = first("Shopping_machine_product" + std::to_string(kinds[b]) + ".png");
+        ASSERT_TRUE(button);
+        tap(button->cx(), button->cy());
         wait(2.6);
         auto bag = first(bags[static_cast<size_t>(b)]);
         ASSERT_TRUE(bag) << bags[static_cast<size_t>(b)];
         if (b == 0) shot("fresh-tagged");
-        drag(bag->cx(), bag->cy(), 86, 194 - 70); // the bag rides 70 above the finger
-        release(86, 194 - 70);
+        run("down " + std::to_string(bag->cx()) + " " + std::to_string(bag->cy()));
+        auto ring = first("RoundIndication.png");
+        ASSERT_TRUE(ring) << "the ring marks the cart";
+        // The bag rides 70 above the finger: it is carried onto the ring.
+        drag(bag->cx(), bag->cy(), ring->cx(), ring->cy() - 70, 12, true);
+        release(ring->cx(), ring->cy() - 70);
         wait(b == 4 ? 4.0 : 4.4);
     }
     EXPECT_EQ(scene_, "Laser_Print_view");
-    scanAll(5, 3.5);
+    scanAll(5, 4.0);
     payAll();
     packAll("Shopping_machine_food-bag", 5);
     expectNextPulsing();
