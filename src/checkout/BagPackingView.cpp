@@ -13,7 +13,6 @@ pv::Weak<HintAnimation> hint_bagpacking;
 
 namespace {
 
-constexpr std::array<const char*, 4> kPraise{"GOT IT .mp3", "HMM .mp3", "THAT'S PERFECT .mp3", "VERY GOOD .mp3"};
 constexpr pv::Vec2 kBagHome{775, 210};
 constexpr pv::Vec2 kBagHint{682, 268};
 constexpr pv::Vec2 kTrolleyHint{862, 436};

@@ -82,11 +82,13 @@ void Laser_Print_view::layOutTill() {
 
     const float size = (isIphone || isIphone5) ? 50.0f : 100.0f;
     const float fit = 100.0f / size;
-    const float third = static_cast<float>(I5_Width / 3), whole = static_cast<float>(I5_Width);
+    // On wide screens the display's digits and its point move a third of the shift along, so
+    // the point stays between the units and the tenths.
+    const float third = static_cast<float>(I5_Width / 3);
     display_ = std::make_unique<DigitDisplay>(
         *this, DigitDisplay::Layout{
                    {pv::Vec2{607 * RatioX() + third, 484 * RatioY()}, pv::Vec2{645 * RatioX() + third, 484 * RatioY()},
-                    pv::Vec2{669 * RatioX() + whole, 491 * RatioY()}, pv::Vec2{696 * RatioX() + third, 484 * RatioY()},
+                    pv::Vec2{669 * RatioX() + third, 491 * RatioY()}, pv::Vec2{696 * RatioX() + third, 484 * RatioY()},
                     pv::Vec2{731 * RatioX() + third, 484 * RatioY()}},
                    size,
                    0.75f * 0.5f * fit,

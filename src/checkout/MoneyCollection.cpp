@@ -14,7 +14,6 @@ pv::Weak<HintAnimation> hint_mouny;
 
 namespace {
 
-constexpr std::array<const char*, 4> kPraise{"GOT IT .mp3", "HMM .mp3", "THAT'S PERFECT .mp3", "VERY GOOD .mp3"};
 constexpr pv::Vec2 kDrawerShut{506, 589};
 constexpr pv::Vec2 kDrawerOpen{512, 300};
 

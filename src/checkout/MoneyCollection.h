@@ -3,7 +3,7 @@
 // onto the counter, and the child puts each into the compartment that holds its own kind.
 // When all are in, the drawer closes and bag packing opens.
 
-#include "checkout/checkout_rules.h"
+#include "checkout/checkout_kit.h"
 #include "shell/base_scene.h"
 #include "shell/hint_animation.h"
 #include "shell/particle_setup.h"

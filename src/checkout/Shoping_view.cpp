@@ -27,7 +27,7 @@ constexpr pv::Vec2 kPrinterTagHome{410, 236};
 constexpr pv::Vec2 kHandHome{891, 496};
 constexpr pv::Vec2 kCartRing{86, 194};
 
-constexpr std::array<const char*, 4> kPraise{"VERY GOOD .mp3", "THAT'S PERFECT .mp3", "HMM .mp3", "GOT IT .mp3"};
+constexpr std::array<const char*, 4> kWeighPraise{"VERY GOOD .mp3", "THAT'S PERFECT .mp3", "HMM .mp3", "GOT IT .mp3"};
 
 pv::ActionRef scaleToR(pv::Seconds d, float k) { return pv::scaleTo(d, k * RatioX(), k * RatioY()); }
 
@@ -137,7 +137,7 @@ void Shoping_view::layOut() {
 
 void Shoping_view::Start_Sound() { sound::effect("TIME TO WEIGHT THE STUFF .mp3"); }
 
-void Shoping_view::Appriton_Sound() { praise(kPraise, 5.0s); }
+void Shoping_view::Appriton_Sound() { praise(kWeighPraise, 5.0s); }
 
 void Shoping_view::item_See() {
     idle_.stop();

@@ -14,6 +14,9 @@
 
 namespace checkout {
 
+/// The praise of the cash drawer and the bag packing, drawn with arc4random() & 3.
+inline constexpr std::array<const char*, 4> kPraise{"GOT IT .mp3", "HMM .mp3", "THAT'S PERFECT .mp3", "VERY GOOD .mp3"};
+
 /// The price tag "Shoping_prize_tag.png" with its whole part, "." and two-digit cents.
 class PriceTag {
 public:
