@@ -37,8 +37,6 @@ void ParticleSetup::ResetTimer() {
     }
     if (!burst) return;
     burst->setScale(RatioX(), RatioY());
-    // A finished burst leaves, so a long scene does not gather spent systems.
-    burst->setAutoRemoveOnFinish(true);
     add(burst, kBurstZ);
     burst->resetSystem();
 }

@@ -8,14 +8,41 @@
 #include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
 #include "platform/base/events.h"
+#include "platform/render/texture.h"
 #include "platform/scene/director.h"
+#include "platform/scene/sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+/// A picture with a size and no pixels: sprites and buttons get their real sizes, so hit tests
+/// work without a GPU.
+class FakePicture : public pv::render::Texture {
+public:
+    FakePicture(std::string name, int w, int h) : name_(std::move(name)), w_(w), h_(h) {}
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    bool opaque() const override { return false; }
+    pv::Rect contentRect() const override { return {0, 0, static_cast<float>(w_), static_cast<float>(h_)}; }
+    const std::string& name() const override { return name_; }
+
+private:
+    std::string name_;
+    int w_, h_;
+};
+
+/// The sizes of the drawn pictures the tests touch; anything else is 100 x 100.
+inline pv::Size fakePictureSize(const std::string& name) {
+    if (name.starts_with("Setting_")) return {96, 96};
+    if (name == "Indication_Hand.png") return {256, 256};
+    if (name == "RoundIndication.png") return {200, 200};
+    return {100, 100};
+}
 
 class ShellTest : public ::testing::Test {
 protected:
@@ -31,6 +58,10 @@ protected:
         pv::audio::install(std::make_unique<pv::audio::Audio>(std::make_unique<pv::audio::SilentOutput>()));
         pv::events::resetMissing();
         pv::events::setListener([this](const pv::events::Event& e) { events_.push_back(e); });
+        pv::setTextureLoader([](const std::string& name) -> pv::render::TextureRef {
+            pv::Size size = fakePictureSize(name);
+            return std::make_shared<FakePicture>(name, static_cast<int>(size.width), static_cast<int>(size.height));
+        });
         pv::director().reset();
         My_ScreenSize = {1024, 768};
         isIphone = isIphone5 = isIphone6 = false;
@@ -43,6 +74,7 @@ protected:
     void TearDown() override {
         pv::events::setListener(nullptr);
         pv::director().reset();
+        pv::setTextureLoader(nullptr);
         std::filesystem::remove_all(folder_);
     }
 
@@ -73,6 +105,9 @@ protected:
     }
     std::vector<std::string> effects() { return taken(pv::events::Kind::Effect); }
     std::vector<std::string> hostCalls() { return taken(pv::events::Kind::Host); }
+    static bool has(const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
 
     std::filesystem::path folder_;
     std::vector<pv::events::Event> events_;

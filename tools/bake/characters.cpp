@@ -1,7 +1,8 @@
 // Characters: each folder art/cast/NAME/ bakes to the skeleton NAME.json, its atlas NAME.atlas
 // and the atlas page NAME.png.
 //
-// The character is drawn whole, in its standing pose, facing right, in NAME.svg: one element
+// The character is drawn whole, in its standing pose, facing right, in NAME.svg (or the shared
+// folder's drawing, for one character under two names): one element
 // with an id for each part (an arm, the eyes open, the eyes shut...). Three more files say how
 // it moves; a folder that lacks them takes them from the folder named in its file "shares"
 // (a path relative to it), so that characters of one build share one rig:
@@ -37,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -64,14 +66,19 @@ struct Rig {
     Json animations;
 };
 
+/// The folder that a character's "shares" file names, if it has one.
+std::optional<fs::path> sharedFolder(const fs::path& folder) {
+    auto shares = readText(folder / "shares");
+    if (!shares) return std::nullopt;
+    std::string path = *shares;
+    while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back()))) path.pop_back();
+    return (folder / path).lexically_normal();
+}
+
 /// The file of that name in the character's folder, or else in the folder it shares.
 fs::path findFile(const fs::path& folder, const std::string& name) {
     if (fs::exists(folder / name)) return folder / name;
-    if (auto shares = readText(folder / "shares")) {
-        std::string path = *shares;
-        while (!path.empty() && std::isspace(static_cast<unsigned char>(path.back()))) path.pop_back();
-        if (fs::exists(folder / path / name)) return (folder / path / name).lexically_normal();
-    }
+    if (auto other = sharedFolder(folder); other && fs::exists(*other / name)) return *other / name;
     throw Error("no " + name + " here nor in a shared folder");
 }
 
@@ -182,6 +189,18 @@ Json readAnimations(const fs::path& file, const std::vector<Bone>& bones, const 
     return out;
 }
 
+/// NAME.svg in the folder NAME, or else the drawing of the folder it shares: one character
+/// under two names (the baby of the carts and of the title screen).
+fs::path findDrawing(const fs::path& folder) {
+    fs::path own = folder / (folder.filename().string() + ".svg");
+    if (fs::exists(own)) return own;
+    if (auto other = sharedFolder(folder)) {
+        fs::path theirs = *other / (other->filename().string() + ".svg");
+        if (fs::exists(theirs)) return theirs;
+    }
+    throw Error("no drawing " + own.filename().string() + " here nor in a shared folder");
+}
+
 int nextPow2(int v) {
     int p = 1;
     while (p < v) p *= 2;
@@ -227,7 +246,8 @@ std::pair<int, int> pack(std::vector<Placed>& parts) {
 }
 
 /// The drawing with every part shown: the parts that a slot shows only in some animations
-/// (eyes shut, a hand open) are hidden with display="none" so that the drawing looks right.
+/// (eyes shut, a hand open) and the pivot markers are hidden with display="none", on them or
+/// on a group around them, so that the drawing looks right.
 std::string showAllParts(const std::string& svg, const Rig& rig) {
     std::set<std::string> ids;
     for (const auto& s : rig.slots) ids.insert(s.parts.begin(), s.parts.end());
@@ -237,7 +257,9 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
     for (auto n : doc.select_nodes("//*[@id]")) {
         auto node = n.node();
         if (!ids.count(node.attribute("id").value())) continue;
-        if (std::string_view(node.attribute("display").value()) == "none") node.remove_attribute("display");
+        for (auto n2 = node; n2 && n2.type() == pugi::node_element; n2 = n2.parent()) {
+            if (std::string_view(n2.attribute("display").value()) == "none") n2.remove_attribute("display");
+        }
     }
     std::ostringstream out;
     doc.save(out, "", pugi::format_raw);
@@ -362,9 +384,11 @@ void planCharacters(Plan& plan) {
     std::sort(folders.begin(), folders.end());
     for (const auto& folder : folders) {
         const std::string name = folder.filename().string();
-        const fs::path drawing = folder / (name + ".svg");
-        if (!fs::exists(drawing)) {
-            plan.fail(folder, "no drawing " + name + ".svg");
+        fs::path drawing;
+        try {
+            drawing = findDrawing(folder);
+        } catch (const Error& e) {
+            plan.fail(folder, e.what());
             continue;
         }
         Rig rig;
@@ -399,7 +423,7 @@ void planCharacters(Plan& plan) {
     }
 }
 
-const KindRegistration characters{{"characters", 1, planCharacters}};
+const KindRegistration characters{{"characters", 2, planCharacters}};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -106,21 +107,37 @@ Rasteriser::Box Rasteriser::boxOf(const std::string& id) const {
 }
 
 Rasteriser::Part Rasteriser::renderPart(const std::string& id, int margin) const {
+    // Drawn where it stands on a surface of the whole drawing, then cut to the pixels it
+    // covers: the SVG library's own measure is loose around stroked paths.
     std::string ref = "#" + id;
-    Box ink = boxOf(id);
+    if (!rsvg_handle_has_sub(handle_->rsvg.get(), ref.c_str()))
+        throw Error("the drawing has no element \"" + id + "\"");
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_));
+    Cairo cr(cairo_create(surface.get()));
     RsvgRectangle viewport{0, 0, docWidth_, docHeight_};
     GError* error = nullptr;
-    Part part;
-    part.x = static_cast<int>(std::floor(ink.x)) - margin;
-    part.y = static_cast<int>(std::floor(ink.y)) - margin;
-    int right = static_cast<int>(std::ceil(ink.x + ink.width)) + margin;
-    int bottom = static_cast<int>(std::ceil(ink.y + ink.height)) + margin;
-    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - part.x, bottom - part.y));
-    Cairo cr(cairo_create(surface.get()));
-    cairo_translate(cr.get(), -part.x, -part.y);
     if (!rsvg_handle_render_layer(handle_->rsvg.get(), cr.get(), ref.c_str(), &viewport, &error))
         throw Error("cannot draw \"" + id + "\": " + takeMessage(error));
-    part.image = toImage(surface.get());
+    Image whole = toImage(surface.get());
+    int left = whole.width, top = whole.height, right = -1, bottom = -1;
+    for (int y = 0; y < whole.height; ++y) {
+        const uint8_t* row = whole.row(y);
+        for (int x = 0; x < whole.width; ++x) {
+            if (row[x * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right < 0) throw Error("\"" + id + "\" draws nothing");
+    Part part;
+    part.x = left - margin;
+    part.y = top - margin;
+    part.image = Image(right - left + 1 + 2 * margin, bottom - top + 1 + 2 * margin);
+    for (int y = top; y <= bottom; ++y) {
+        std::copy_n(whole.row(y) + left * 4, (right - left + 1) * 4, part.image.row(y - top + margin) + margin * 4);
+    }
     return part;
 }
 

@@ -26,8 +26,9 @@ public:
     /// The whole drawing at its own size.
     Image render() const;
 
-    /// One element (by id) as it stands in the drawing, cut to what it covers plus `margin`
-    /// transparent pixels around. `x`, `y` is the cut-out's top-left corner in the drawing.
+    /// One element (by id) as it stands in the drawing, cut to the pixels it covers plus
+    /// `margin` transparent pixels around (a part may reach past the drawing's edges only by
+    /// the margin). `x`, `y` is the cut-out's top-left corner in the drawing.
     struct Part {
         Image image;
         int x = 0;

@@ -28,9 +28,10 @@ struct Director::Fade {
 
 namespace {
 
-/// Every node below the root in drawing order (those behind their parent first).
+/// Every node below the root in drawing order (those behind their parent first). `f` must
+/// not change the tree.
 template <class F> void inDrawingOrder(Node& node, F&& f) {
-    auto kids = node.children(); // copies: f may change the tree
+    auto& kids = node.children();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z() < 0; ++i) inDrawingOrder(*kids[i], f);
     f(node);
@@ -164,7 +165,9 @@ void Director::step(double dt) {
 void Director::stepScene(Node& root, float dt, bool oldScene) {
     steppingOld_ = oldScene;
     Ref<Node> keep = root.shared_from_this();
+    // Buffers kept between frames, so that a frame's step allocates nothing.
     std::vector<Ref<Node>> busy;
+    busy.swap(busy_);
     collectBusy(root, busy);
     for (auto& n : busy)
         if (n->running() && !n->paused()) n->stepActions(dt);
@@ -172,13 +175,18 @@ void Director::stepScene(Node& root, float dt, bool oldScene) {
     busy.clear();
     collectBusy(root, busy);
     std::vector<Node::DueTimer> due;
+    due.swap(due_);
     for (auto& n : busy) n->collectDueTimers(dt, frameNumber_, due);
+    busy.clear();
+    busy_.swap(busy);
     // Due earliest first: the one overdue the most; equal ones in the order they were made.
     std::stable_sort(due.begin(), due.end(), [](const Node::DueTimer& a, const Node::DueTimer& b) {
         return a.overshoot != b.overshoot ? a.overshoot > b.overshoot : a.id < b.id;
     });
     for (auto& d : due)
         if (d.node->running() && !d.node->paused()) d.node->fireTimer(d.id, dt);
+    due.clear();
+    due_.swap(due);
     steppingOld_ = false;
 }
 
@@ -372,8 +380,10 @@ void Director::reset() {
     if (scene_) scene_->setRunningTree(false);
     scene_.reset();
     finger_.reset();
+    fingerScene_.reset();
     pendingMove_.reset();
     trackedItem_.reset();
+    stats_ = {};
     touchToMenu_ = false;
     background_ = false;
     time_ = 0;

@@ -126,6 +126,8 @@ private:
     std::unique_ptr<Fade> fade_;
     std::optional<std::pair<Ref<Scene>, SceneChange>> pending_;
     bool steppingOld_ = false;
+    std::vector<Ref<Node>> busy_;
+    std::vector<Node::DueTimer> due_;
 
     double time_ = 0;
     uint64_t frameNumber_ = 1;

@@ -249,7 +249,12 @@ int Node::runningActionCount() const { return static_cast<int>(actions_.size());
 void Node::stepActions(float dt) {
     if (actions_.empty()) return;
     Ref<Node> keep = shared_from_this();
-    auto snapshot = actions_;
+    // The actions as they stand now, in a buffer kept between frames so that stepping
+    // allocates nothing; actions started meanwhile wait for the next frame.
+    static thread_local std::vector<ActionRef> spare;
+    std::vector<ActionRef> snapshot;
+    snapshot.swap(spare);
+    snapshot.assign(actions_.begin(), actions_.end());
     for (auto& a : snapshot) {
         // An earlier action's callback may have stopped this one, or taken the node away.
         if (std::find(actions_.begin(), actions_.end(), a) == actions_.end()) continue;
@@ -262,6 +267,8 @@ void Node::stepActions(float dt) {
         actions_.erase(it);
         a->stop();
     }
+    snapshot.clear();
+    spare.swap(snapshot);
 }
 
 // Timers ------------------------------------------------------------------------------------

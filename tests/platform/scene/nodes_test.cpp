@@ -163,8 +163,8 @@ TEST_F(NodesTest, AMessageBoxGoesToTheHost) {
     std::string seen;
     setMessageBoxHook(
         [&](std::string_view text, std::string_view title) { seen = std::string(title) + ": " + std::string(text); });
-    messageBox("AdColony ad Available", "AdColony ad Available");
-    EXPECT_EQ(seen, "AdColony ad Available: AdColony ad Available");
+    messageBox("Video ready", "Video");
+    EXPECT_EQ(seen, "Video: Video ready");
     setMessageBoxHook(nullptr);
 }
 

@@ -223,6 +223,23 @@ TEST_F(TouchSceneTest, AMenuItemTakesTheTouchFirst) {
     EXPECT_EQ(rec->log.size(), 2u);
 }
 
+TEST_F(TouchSceneTest, AMenuItemIsFoundWhereItIsOnScreen) {
+    int taps = 0;
+    auto item = MenuItem::create("40x40.png", "40x40.png", [&](MenuItem&) { ++taps; });
+    item->setPosition(50, 50);
+    auto menu = Menu::create(item);
+    menu->setPosition(800, 600); // a menu placed away from the origin
+    rec->add(menu);
+    tap(50, 50);
+    EXPECT_EQ(taps, 0);
+    tap(850, 650);
+    EXPECT_EQ(taps, 1);
+    item->setScale(0); // an absent button takes nothing, not even at its own position
+    tap(850, 650);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(rec->log.size(), 4u); // the taps that missed went to the layer
+}
+
 TEST_F(TouchSceneTest, AMenuItemCallsBackOnlyWhenReleasedOverIt) {
     int taps = 0;
     auto item = MenuItem::create("100x100.png", "100x100.png", [&](MenuItem&) { ++taps; });

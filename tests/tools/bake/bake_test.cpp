@@ -240,6 +240,29 @@ TEST_F(BakeTest, AFailedPictureLeavesTheOthersAndIsMadeOnceFixed) {
     EXPECT_TRUE(fs::exists(assets() / "Broken.png"));
 }
 
+// A table of texts becomes a property list of one array a column; its numbers must count
+// the rows, so that a row left out cannot move every later text to another language.
+TEST_F(BakeTest, TurnsATableOfTextsIntoAPropertyListAndChecksItsNumbers) {
+    write("texts/Words.table", "| number | Hello | Code |\n|---|---|---|\n| 0 | Hi & bye | en |\n| 1 | Γειά | el |\n");
+    auto made = run();
+    ASSERT_TRUE(made.ok()) << joined(made);
+    pugi::xml_document plist;
+    ASSERT_TRUE(plist.load_file((assets() / "Words.plist").c_str()));
+    auto dict = plist.child("plist").child("dict");
+    EXPECT_STREQ(dict.child("key").text().get(), "Hello"); // in the order of the columns
+    std::vector<std::string> hello;
+    for (auto key = dict.child("key"); key; key = key.next_sibling("key"))
+        if (std::string(key.text().get()) == "Hello")
+            for (auto text : key.next_sibling("array").children("string")) hello.push_back(text.text().get());
+    EXPECT_EQ(hello, (std::vector<std::string>{"Hi & bye", "Γειά"}));
+    for (auto key = dict.child("key"); key; key = key.next_sibling("key")) EXPECT_STRNE(key.text().get(), "number");
+
+    write("texts/Words.table", "| number | Hello |\n|---|---|\n| 0 | Hi |\n| 2 | Hej |\n");
+    auto failed = run();
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(joined(failed).find("Words.table"), std::string::npos) << joined(failed);
+}
+
 // A character drawn whole is cut into parts on one atlas page; its skeleton puts each part
 // back where it was drawn, relative to the bone it hangs on.
 TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {

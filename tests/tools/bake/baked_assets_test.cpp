@@ -1,0 +1,137 @@
+// Every file of the baked asset folder, read by the game's own loaders: pictures, particle
+// lists, characters with their atlases, fonts and sounds. A file that no loader reads fails too,
+// and so does a font that the text layer asks for and the bake does not make.
+
+#include "platform/audio/mp3.h"
+#include "platform/base/image.h"
+#include "platform/particles/particle_config.h"
+#include "platform/skeleton/data_cache.h"
+#include "platform/skeleton/skeleton_data.h"
+#include "platform/storage/plist.h"
+#include "platform/text/fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kAssets = BAKED_ASSETS;
+
+std::string read(const fs::path& file) { return pv::readFile(file.string()).value_or(""); }
+
+/// Every baked file by its asset name, grouped by extension.
+std::map<std::string, std::vector<std::string>> bakedFiles() {
+    std::map<std::string, std::vector<std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kAssets)) {
+        if (!entry.is_regular_file()) continue;
+        files[entry.path().extension().string()].push_back(entry.path().lexically_relative(kAssets).string());
+    }
+    return files;
+}
+
+class BakedAssets : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { files_ = bakedFiles(); }
+    const std::vector<std::string>& with(const std::string& extension) { return files_[extension]; }
+    static std::map<std::string, std::vector<std::string>> files_;
+};
+std::map<std::string, std::vector<std::string>> BakedAssets::files_;
+
+TEST_F(BakedAssets, EveryFileIsOfAKindTheGameLoads) {
+    ASSERT_TRUE(fs::is_directory(kAssets)) << kAssets << " has not been baked";
+    const std::set<std::string> known = {".png", ".plist", ".json", ".atlas", ".ttf", ".ttc", ".mp3"};
+    for (const auto& [extension, names] : files_) {
+        EXPECT_TRUE(known.count(extension)) << names.front() << " is of no kind the game loads";
+    }
+}
+
+// The game ships its assets inside an app; they stay under 60 MB together.
+TEST_F(BakedAssets, StayUnderSixtyMegabytes) {
+    uintmax_t total = 0;
+    for (const auto& [extension, names] : files_) {
+        for (const auto& name : names) total += fs::file_size(kAssets / name);
+    }
+    EXPECT_LT(total, 60u * 1000 * 1000) << total << " bytes";
+}
+
+TEST_F(BakedAssets, PicturesDecode) {
+    for (const auto& name : with(".png")) {
+        std::string error;
+        auto image = pv::decodePng(read(kAssets / name), &error);
+        EXPECT_TRUE(image && !image->empty()) << name << ": " << error;
+    }
+}
+
+TEST_F(BakedAssets, ParticleListsMakeSystemsWithTheirTextures) {
+    for (const auto& name : with(".plist")) {
+        std::string error;
+        auto list = pv::plist::parse(read(kAssets / name), &error);
+        ASSERT_TRUE(list) << name << ": " << error;
+        if (!list->contains("textureFileName")) continue; // a text list, not an emitter
+        auto config = pv::particles::ParticleConfig::fromPlist(*list, &error);
+        ASSERT_TRUE(config) << name << ": " << error;
+        EXPECT_GT(config->maxParticles, 0) << name;
+        EXPECT_TRUE(fs::exists(kAssets / config->texture)) << name << " shows " << config->texture;
+    }
+}
+
+TEST_F(BakedAssets, CharactersLoadWithTheirAtlasPages) {
+    for (const auto& name : with(".json")) {
+        fs::path atlas = kAssets / name;
+        atlas.replace_extension(".atlas");
+        ASSERT_TRUE(fs::exists(atlas)) << name << " has no atlas";
+        std::string error;
+        auto data =
+            pv::skeleton::loadSkeleton(name, read(kAssets / name), atlas.filename().string(), read(atlas), 1, &error);
+        ASSERT_TRUE(data) << error;
+        EXPECT_FALSE(data->animations().empty()) << name;
+        for (const auto& page : data->pages()) {
+            auto image = pv::decodePng(read(kAssets / fs::path(name).parent_path() / page.file));
+            ASSERT_TRUE(image) << name << ": page " << page.file;
+            EXPECT_EQ(image->width, page.width) << page.file;
+            EXPECT_EQ(image->height, page.height) << page.file;
+        }
+    }
+}
+
+TEST_F(BakedAssets, FontsOpenAndTheTextLayerFindsEveryOneItAsksFor) {
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> done(library, FT_Done_FreeType);
+    auto open = [&](const std::string& name, int faceIndex) {
+        auto bytes = std::make_shared<const std::string>(read(kAssets / name));
+        std::string error;
+        auto face = pv::text::FontFace::open(library, bytes, faceIndex, name, &error);
+        EXPECT_TRUE(face) << name << " face " << faceIndex << ": " << error;
+    };
+    for (const auto& name : with(".ttf")) open(name, 0);
+    for (const auto& name : with(".ttc")) open(name, 0);
+
+    for (const char* font :
+         {"GROBOLD", "Cheeseburger", "arial", "Arial", "Arial Bold", "Calibri Bold", "digital-7-regular.ttf"}) {
+        EXPECT_TRUE(fs::exists(kAssets / pv::text::fontAssetName(font))) << font;
+    }
+    for (const auto& fallback : pv::text::kFallbackFonts) {
+        std::string name = pv::text::fallbackAssetName(fallback.file);
+        ASSERT_TRUE(fs::exists(kAssets / name)) << name;
+        open(name, fallback.faceIndex);
+    }
+}
+
+TEST_F(BakedAssets, SoundsDecode) {
+    for (const auto& name : with(".mp3")) {
+        std::string error;
+        auto pcm = pv::audio::decodeMp3(read(kAssets / name), pv::audio::DecodeDepth::FirstFrame, &error);
+        EXPECT_TRUE(pcm) << name << ": " << error;
+    }
+}
+
+} // namespace
