@@ -55,7 +55,8 @@ bool Laser_Print_view::build() {
     layOutTill();
     layOutCustomer();
     layOutGoods();
-    after(3.0s, &Laser_Print_view::Bag_Animation);
+    if (itemCount_ > 0) after(3.0s, &Laser_Print_view::Bag_Animation); // a flow that brings nothing waits
+
     return true;
 }
 

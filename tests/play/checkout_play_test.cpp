@@ -4,6 +4,7 @@
 
 #include "app/game_application.h"
 #include "app/globals.h"
+#include "checkout/BagPackingView.h"
 #include "checkout/Laser_Print_view.h"
 #include "checkout/Shoping_view.h"
 #include "hosts/headless/driver.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -99,6 +102,13 @@ protected:
         if (all.empty()) return std::nullopt;
         return all.front();
     }
+    /// Every text on the screen, in drawing order.
+    std::vector<std::string> texts() {
+        std::vector<std::string> all;
+        for (const auto& n : nodes())
+            if (n.contains("text")) all.push_back(n["text"].get<std::string>());
+        return all;
+    }
     /// The pointing hand's fingertip, once it has slid to its target (its picture stands 50
     /// units right of the point it shows).
     void drag(float fromX, float fromY, float toX, float toY, int steps = 12, bool alreadyDown = false) {
@@ -143,7 +153,22 @@ protected:
             release(tx, ty);
             EXPECT_EQ(find("scanner.png").size(), 1u);
         }
-        wait(3.0);
+        // The total: the till's five labels come first, then the tags' whole part, "." and
+        // cents, three to a bag; the total is their true sum, cents included.
+        wait(1.4);
+        auto shown = texts();
+        if (label_ == "fresh" && shown.size() >= 5 + 15) {
+            int sum = 0;
+            for (size_t t = 5; t + 2 < shown.size(); t += 3) {
+                EXPECT_EQ(shown[t + 1], ".");
+                EXPECT_EQ(shown[t + 2].size(), 2u) << "cents in two digits: " << shown[t + 2];
+                sum += std::stoi(shown[t]) * 100 + std::stoi(shown[t + 2]);
+            }
+            int total = std::stoi(shown[0] + shown[1]) * 100 + std::stoi(shown[3] + shown[4]);
+            EXPECT_EQ(total, sum) << "the till shows the true sum";
+        }
+        shot(label_ + "-total");
+        wait(1.6);
         EXPECT_EQ(scene_, "MoneyCollection");
     }
 
@@ -156,6 +181,7 @@ protected:
         auto drawer = first("moneyView_door.png");
         ASSERT_TRUE(drawer);
         const float dx = drawer->cx() - 512; // the room's shift on wide screens
+        if (label_ == "list") expectHintAtPieceOneAfterAMiss(hints, dx);
         for (int round = 0; round < 7; ++round) {
             bool moved = false;
             for (int kind = 1; kind <= 8 && !moved; ++kind) {
@@ -175,6 +201,34 @@ protected:
         }
         wait(5.5);
         EXPECT_EQ(scene_, "BagPackingView");
+    }
+
+    /// A piece dropped on the counter sends the hand from piece 1 to piece 1's own compartment.
+    void expectHintAtPieceOneAfterAMiss(const float (*hints)[2], float dx) {
+        // Piece 1 lies at its home; its kind is the one whose picture stands there.
+        int kind = 0;
+        Box one;
+        for (int k = 1; k <= 8 && kind == 0; ++k)
+            for (const Box& b : find("moneyView_coin0" + std::to_string(k) + ".png"))
+                if (std::abs(b.cx() - (298 + dx)) < 2 && std::abs(b.cy() - 625) < 2) {
+                    kind = k;
+                    one = b;
+                }
+        ASSERT_NE(kind, 0) << "piece 1 at its home";
+        // Another piece, dropped where no compartment is.
+        drag(one.cx(), one.cy(), 900 + dx, 560);
+        release(900 + dx, 560);
+        float nearest = 1e9f;
+        for (int frame = 0; frame < 100; ++frame) {
+            run("wait 0.0167");
+            if (auto hand = first("Indication_Hand.png")) {
+                // The hand's picture stands 50 units right of the point it shows.
+                float ddx = hand->cx() - 50 - (hints[kind][0] + dx), ddy = hand->cy() - hints[kind][1];
+                nearest = std::min(nearest, std::sqrt(ddx * ddx + ddy * ddy));
+            }
+        }
+        EXPECT_LT(nearest, 8.0f) << "the hand reaches piece 1's compartment";
+        wait(0.5);
     }
 
     /// Packs every item whose picture name starts with `prefix` into the bag, then the bag into
@@ -316,6 +370,32 @@ TEST_F(CheckoutPlay, CakeFromTheScannerToTheNextButton) {
     packAll("ph7_view2_paper0", 3);
     expectNextPulsing();
     expectNothingOfOursMissing();
+}
+
+TEST_F(CheckoutPlay, AnUnknownFlowOrCustomerShowsNobodyAndGoesOn) {
+    label_ = "unknown";
+    for (int flow : {5, 0, 73}) {
+        start([flow] {
+            runningView = flow;
+            return Laser_Print_view::scene();
+        });
+        wait(6);
+        EXPECT_EQ(scene_, "Laser_Print_view");
+        for (const auto& n : nodes()) EXPECT_NE(n["kind"], "skeleton") << "nobody at the till in flow " << flow;
+        start([] { return BagPackingView::scene(); });
+        wait(5);
+        const json& packing = nodes();
+        auto bodies =
+            std::count_if(packing.begin(), packing.end(), [](const json& n) { return n["kind"] == "skeleton"; });
+        EXPECT_EQ(bodies, 1) << "only the baby, in the trolley, in flow " << flow;
+    }
+    // A candy customer code that names nobody: the candies still come and can be scanned.
+    start([] {
+        runningView = FlowCandy;
+        candyViewrandChar = {0, 9, 9, 9};
+        return Laser_Print_view::scene();
+    });
+    scanAll(3, 5.0);
 }
 
 } // namespace
