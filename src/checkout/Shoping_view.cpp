@@ -168,7 +168,7 @@ void Shoping_view::food_Bag_Action() {
     bag().run(pv::moveTo(1.0s, design(kOnScale)));
     bagShadow_->run(pv::sequence(pv::delay(1.0s), pv::show()));
     for (const auto& label : display_->labels()) {
-        label->setVisible(false);
+        label->setVisible(true);
         label->run(pv::sequence(pv::delay(1.0s), pv::show()));
     }
     after(1.2s, &Shoping_view::Display_Nmuber_countr_Start);
