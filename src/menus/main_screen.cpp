@@ -206,7 +206,7 @@ void mainscreen::addTitle() {
     style.font = "Cheeseburger";
     style.size = size;
     style.color = {241, 141, 25, 255};
-    style.shadow = pv::text::TextShadow{{4, -4}, {0, 0, 0, 150}, 0};
+    style.shadow = pv::text::TextShadow{{4, 4}, {0, 0, 0, 150}, 0};
     float fit = isIphone5 ? 445 : 300 * RatioX();
     style.dimensions = {isIphone5 ? 500 : 500 * RatioX(), 0};
     style.fit = {fit, 0};
