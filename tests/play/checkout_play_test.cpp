@@ -74,6 +74,7 @@ protected:
         for (const auto& e : answer["events"]) {
             if (e["kind"] == "missing") missing_.push_back(e["name"].get<std::string>());
             if (e["kind"] == "scene") scenes_.push_back(e["name"].get<std::string>());
+            if (e["kind"] == "effect") effects_.push_back(e["name"].get<std::string>());
         }
         scene_ = answer["scene"].get<std::string>();
         return answer;
@@ -278,7 +279,7 @@ protected:
 
     static inline pv::headless::Driver* driver = nullptr;
     static inline fs::path folder;
-    std::vector<std::string> missing_, scenes_;
+    std::vector<std::string> missing_, scenes_, effects_;
     std::string scene_, label_;
     json screen_;
 };
@@ -298,6 +299,15 @@ TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
     wait(3.3 + 2.8);
     shot("fresh-scale");
     for (int b = 0; b < 5; ++b) {
+        if (b == 0) {
+            // A button of another food does nothing.
+            auto decoy = first("Shopping_machine_product" + std::to_string(Phase_1_Rendum_number[2]) + ".png");
+            ASSERT_TRUE(decoy);
+            effects_.clear();
+            tap(decoy->cx(), decoy->cy());
+            wait(0.5);
+            EXPECT_TRUE(std::find(effects_.begin(), effects_.end(), "Tap button.mp3") == effects_.end());
+        }
         // The button that shows the bag's food.
         auto button = first("Shopping_machine_product" + std::to_string(kinds[b]) + ".png");
         ASSERT_TRUE(button);
@@ -305,7 +315,18 @@ TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
         wait(2.6);
         auto bag = first(bags[static_cast<size_t>(b)]);
         ASSERT_TRUE(bag) << bags[static_cast<size_t>(b)];
-        if (b == 0) shot("fresh-tagged");
+        if (b == 0) {
+            shot("fresh-tagged");
+            // Let go away from the cart: the bag goes back onto the scale and can be carried again.
+            drag(bag->cx(), bag->cy(), 500, 600);
+            release(500, 600);
+            wait(1.5);
+            auto back = first(bags[0]);
+            ASSERT_TRUE(back);
+            EXPECT_NEAR(back->cx(), bag->cx(), 20);
+            EXPECT_NEAR(back->cy(), bag->cy(), 20);
+            bag = back;
+        }
         run("down " + std::to_string(bag->cx()) + " " + std::to_string(bag->cy()));
         auto ring = first("RoundIndication.png");
         ASSERT_TRUE(ring) << "the ring marks the cart";
