@@ -388,7 +388,7 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
                  {"animations", rig.animations}};
 
     // What the game will make of it, before anything is written.
-    std::string jsonText = file.dump(1);
+    std::string jsonText = file.dump(); // compact: the game reads it, people read the tables
     std::string error;
     if (!pv::skeleton::loadSkeleton(name + ".json", jsonText, name + ".atlas", atlas.str(), 1, &error))
         throw Error("the game would refuse it: " + error);
@@ -493,7 +493,7 @@ void planCharacters(Plan& plan) {
     }
 }
 
-const KindRegistration characters{{"characters", 4, planCharacters}};
+const KindRegistration characters{{"characters", 5, planCharacters}};
 
 } // namespace
 
