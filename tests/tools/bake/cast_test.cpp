@@ -147,5 +147,45 @@ TEST_F(CastTest, IdleLoopsPlayOutBeforeTheyRepeat) {
     EXPECT_NEAR(lengthOf(*mom, "Walk_Step_1 Walk_Step_2 Walk_Step_2 Walk_Step_3"), 3.0f, 0.05f);
 }
 
+// Walk steps are queued one after another: each ends in the pose the next begins with, so the
+// walk plays on without a jump.
+TEST_F(CastTest, WalkStepsJoin) {
+    ASSERT_TRUE(report_.ok());
+    struct Walk {
+        const char* who;
+        const char* steps[4];
+    };
+    const Walk walks[] = {
+        {"Mom_1", {"Walk_Step_1", "Walk_Step_2", "Walk_Step_2", "Walk_Step_3"}},
+        {"Mom_3", {"Walk_Step_1_Withboy", "Walk_Step_2_Withboy", "Walk_Step_2_Withboy_Eb", "Walk_Step_3_Withboy"}},
+        {"man1", {"Walk_step_1", "Walk_step_2", "Walk_step_2", "Walk_step_3"}},
+        {"man2", {"Walk_step_1_withboy", "Walk_step_2_withboy", "Walk_step_2_withboy", "Walk_step_3_withboy"}},
+        {"Shopkeeper_drive", {"Walk_step_1", "Walk_step_2", "Walk_step_2", "Walk_step_3"}},
+    };
+    for (const auto& walk : walks) {
+        auto data = load(walk.who);
+        ASSERT_TRUE(data) << walk.who;
+        auto poseAt = [&](const char* name, bool end) {
+            const auto* anim = data->findAnimation(name);
+            EXPECT_TRUE(anim) << walk.who << " " << name;
+            skeleton::Skeleton body(data);
+            body.setToSetupPose();
+            if (anim) skeleton::applyAnimation(*anim, body, end ? anim->duration : 0, false);
+            body.updateWorldTransform();
+            return body;
+        };
+        for (int i = 0; i + 1 < 4; ++i) {
+            auto before = poseAt(walk.steps[i], true);
+            auto after = poseAt(walk.steps[i + 1], false);
+            for (size_t b = 0; b < before.bones().size(); ++b) {
+                EXPECT_NEAR(before.bones()[b].worldX, after.bones()[b].worldX, 0.5f)
+                    << walk.who << ": " << walk.steps[i] << " to " << walk.steps[i + 1] << ", bone " << b;
+                EXPECT_NEAR(before.bones()[b].worldY, after.bones()[b].worldY, 0.5f)
+                    << walk.who << ": " << walk.steps[i] << " to " << walk.steps[i + 1] << ", bone " << b;
+            }
+        }
+    }
+}
+
 } // namespace
 } // namespace pv::bake
