@@ -12,6 +12,7 @@
 #include "platform/scene/director.h"
 #include "platform/scene/screen_walk.h"
 #include "platform/scene/sprite.h"
+#include "platform/text/label.h"
 
 #include <algorithm>
 #include <cctype>
@@ -262,16 +263,18 @@ json Driver::run(std::string_view line) {
                 json list = json::array();
                 if (Scene* scene = director().runningScene())
                     for (const ScreenItem& item : walkScreen(*scene)) {
-                        json entry{
+                        json node{
                             {"kind", kindName(item.kind)},
                             {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
                             {"visible", item.visible},
                             {"opacity", item.opacity},
                             {"tag", item.tag}};
-                        // What a picture shows, so that a test finds a thing by its look.
-                        if (auto* sprite = dynamic_cast<const Sprite*>(item.node))
-                            entry["picture"] = sprite->pictureName();
-                        list.push_back(std::move(entry));
+                        // What it shows: the text of a label, the picture of a sprite.
+                        if (const auto* label = dynamic_cast<const Label*>(item.node))
+                            node["text"] = label->string();
+                        else if (const auto* sprite = dynamic_cast<const Sprite*>(item.node))
+                            node["picture"] = sprite->pictureName();
+                        list.push_back(std::move(node));
                     }
                 extra["nodes"] = std::move(list);
             } else if constexpr (std::is_same_v<T, Shot>) {

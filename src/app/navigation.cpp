@@ -3,6 +3,8 @@
 #include "chapters/stall_shelves/phase1_stall.h"
 #include "chapters/stall_shelves/phase2_puzzle.h"
 #include "chapters/upkeep_parking/parking_level_map.h"
+#include "checkout/Laser_Print_view.h"
+#include "checkout/Shoping_view.h"
 #include "menus/chapter_map.h"
 #include "menus/main_screen.h"
 
@@ -19,6 +21,5 @@ pv::Ref<pv::Scene> chapterScene(int chapter) {
     }
 }
 
-// The checkout counter joins here.
-pv::Ref<pv::Scene> weighingScene() { return nullptr; }
-pv::Ref<pv::Scene> scannerScene() { return nullptr; }
+pv::Ref<pv::Scene> weighingScene() { return Shoping_view::scene(); }
+pv::Ref<pv::Scene> scannerScene() { return Laser_Print_view::scene(); }

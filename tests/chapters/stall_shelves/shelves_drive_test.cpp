@@ -141,11 +141,15 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
         }
         wait(0.6);
         EXPECT_TRUE(named("Ph2_V1_hint_btn.png").empty()) << "customer " << customer << " has all three";
+        if (customer == 3) {
+            wait(2);
+            shot("shopping-end");
+        }
         wait(6.5);
     }
+    EXPECT_EQ(scene(), "Laser_Print_view") << "the three customers' goods go on to the till";
     EXPECT_GE(characterselected, 1);
     EXPECT_LE(characterselected, 2) << "the last customer is a mother";
-    shot("shopping-end");
     EXPECT_TRUE(missingPictures().empty()) << testing::PrintToString(missingPictures());
 }
 

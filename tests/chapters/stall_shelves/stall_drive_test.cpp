@@ -151,6 +151,8 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     EXPECT_EQ(bought, wanted);
     wait(1);
     shot("stall-end");
+    wait(3);
+    EXPECT_EQ(scene(), "Shoping_view") << "the goods go on to the scale";
     EXPECT_TRUE(missingPictures().empty()) << testing::PrintToString(missingPictures());
 }
 
