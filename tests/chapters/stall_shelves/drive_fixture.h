@@ -131,14 +131,11 @@ protected:
         return false;
     }
 
-    /// The pictures and particle lists that the scene asked for and could not have. (The
-    /// characters and the sounds are baked from their own sources.)
-    std::vector<std::string> missingPictures() const {
+    /// Every picture, sound, skeleton or animation that the game asked for and could not have.
+    std::vector<std::string> missing() const {
         std::vector<std::string> names;
-        for (const json& e : events_) {
-            std::string name = e["name"];
-            if (e["kind"] == "missing" && (name.ends_with(".png") || name.ends_with(".plist"))) names.push_back(name);
-        }
+        for (const json& e : events_)
+            if (e["kind"] == "missing") names.push_back(e["name"].get<std::string>() + " " + e["detail"].dump());
         return names;
     }
 

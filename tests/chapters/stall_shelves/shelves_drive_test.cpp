@@ -150,7 +150,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
     EXPECT_EQ(scene(), "Laser_Print_view") << "the three customers' goods go on to the till";
     EXPECT_GE(characterselected, 1);
     EXPECT_LE(characterselected, 2) << "the last customer is a mother";
-    EXPECT_TRUE(missingPictures().empty()) << testing::PrintToString(missingPictures());
+    EXPECT_TRUE(missing().empty()) << testing::PrintToString(missing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShelvesDrive,

@@ -153,7 +153,7 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     shot("stall-end");
     wait(3);
     EXPECT_EQ(scene(), "Shoping_view") << "the goods go on to the scale";
-    EXPECT_TRUE(missingPictures().empty()) << testing::PrintToString(missingPictures());
+    EXPECT_TRUE(missing().empty()) << testing::PrintToString(missing());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StallDrive,
