@@ -11,6 +11,8 @@ namespace {
 
 class ShelvesDrive : public ChapterDrive {
 protected:
+    void play(uint64_t seed, int bunch);
+
     /// Bunch and display of a product picture of the shelf wall, or {0, 0}.
     static std::pair<int, int> productOf(const std::string& name, const std::regex& pattern) {
         std::smatch m;
@@ -40,14 +42,18 @@ protected:
     void intoTrolley(const json& unit) { drag(centre(unit), {315, 185}); }
 };
 
-TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
-    start(2, 5);
+// The shelves are restocked and three lists filled by touch, on the shelf set that the seed
+// draws.
+void ShelvesDrive::play(uint64_t seed, int bunch) {
+    start(2, seed);
     wait(4.5);
     ASSERT_EQ(scene(), "Phase2_View1_ZigPuzzel");
-    shot("puzzle-start");
+    std::string set = "bunch" + std::to_string(bunch) + "-";
+    shot(set + "puzzle-start");
 
     auto loose = pictures([&](const std::string& n) { return std::regex_match(n, loose_); });
     ASSERT_EQ(loose.size(), 7u);
+    ASSERT_EQ(productOf(loose[0]["picture"], loose_).first, bunch) << "the seed draws that shelf set";
     auto gapFor = [&](int display) -> std::optional<json> {
         for (const json& node : pictures([&](const std::string& n) { return std::regex_match(n, gap_); }))
             if (productOf(node["picture"], gap_).second == display) return node;
@@ -72,7 +78,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
         Point target{centre(*gap).x, (*gap)["box"][1].get<float>()};
         if (i == 3) {
             dragAndHold(centre(loose[i]), {target.x, target.y - 120});
-            shot("puzzle-mid-drag");
+            shot(set + "puzzle-mid-drag");
             run("up " + xy({target.x, target.y - 120}));
             wait(0.2);
         }
@@ -80,13 +86,13 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
         wait(0.3);
         EXPECT_FALSE(gapFor(display)) << "display " << display << " is whole again";
     }
-    shot("puzzle-end");
+    shot(set + "puzzle-end");
     wait(4);
     ASSERT_EQ(scene(), "Phase2_View2_shoppingView");
 
     for (int customer = 1; customer <= 3; ++customer) {
         wait(3.5);
-        if (customer == 1) shot("shopping-popup");
+        if (customer == 1) shot(set + "shopping-popup");
         wait(4);
         auto buttons = named("Ph2_V1_hint_btn.png");
         ASSERT_EQ(buttons.size(), 3u) << "customer " << customer;
@@ -117,7 +123,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
             wait(2.5);
             EXPECT_EQ(named("Ph2_V1_tick.png").size(), 1u) << "the wanted one is ticked";
             EXPECT_EQ(named("Ph2_V1_hint_btn.png").size(), 2u) << "two bubbles are free again";
-            shot("shopping-refused");
+            shot(set + "shopping-refused");
         }
         for (int guard = 0; guard < 6 && !named("Ph2_V1_hint_btn.png").empty(); ++guard) {
             auto free = named("Ph2_V1_hint_btn.png");
@@ -130,7 +136,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
             ASSERT_TRUE(unit) << display;
             if (customer == 2 && guard == 0) {
                 dragAndHold(centre(*unit), {330, 200});
-                shot("shopping-mid-drag");
+                shot(set + "shopping-mid-drag");
                 run("up 330 200");
                 wait(0.2);
                 unit = unitOf(display);
@@ -143,7 +149,7 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
         EXPECT_TRUE(named("Ph2_V1_hint_btn.png").empty()) << "customer " << customer << " has all three";
         if (customer == 3) {
             wait(2);
-            shot("shopping-end");
+            shot(set + "shopping-end");
         }
         wait(6.5);
     }
@@ -152,6 +158,10 @@ TEST_P(ShelvesDrive, TheShelvesAreRestockedAndThreeListsFilledByTouch) {
     EXPECT_LE(characterselected, 2) << "the last customer is a mother";
     EXPECT_TRUE(missing().empty()) << testing::PrintToString(missing());
 }
+
+TEST_P(ShelvesDrive, Bunch1) { play(3, 1); }
+TEST_P(ShelvesDrive, Bunch2) { play(2, 2); }
+TEST_P(ShelvesDrive, Bunch3) { play(1, 3); }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShelvesDrive,
                          ::testing::Values(pv::hosts::PixelSize{1024, 768}, pv::hosts::PixelSize{1136, 640}));
