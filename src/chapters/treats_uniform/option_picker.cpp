@@ -30,6 +30,11 @@ OptionPicker::OptionPicker(pv::Node& parent, const PickerLayout& layout, float l
             addPicture(parent, treats::fill(layout_.buttonOff, static_cast<int>(i) + 1), {0, 0}, layout_.z, Fit::None));
     for (auto* node : std::initializer_list<pv::Sprite*>{up_.get(), down_.get()}) fitScale(*node, Fit::Mean);
     for (auto& b : buttons_) fitScale(*b, Fit::Mean);
+    panels_[0]->setTag(treats::tag::kPanel);
+    panels_[1]->setTag(treats::tag::kPanel);
+    up_->setTag(treats::tag::kUp);
+    down_->setTag(treats::tag::kDown);
+    for (size_t i = 0; i < buttons_.size(); ++i) buttons_[i]->setTag(treats::tag::kCategory + static_cast<int>(i) + 1);
 
     // The wide-screen shift, less what would push the column's right edge off the screen.
     std::vector<std::pair<pv::Sprite*, pv::Vec2>> placed{{panels_[0].get(), layout_.panels[0]},
@@ -55,6 +60,7 @@ OptionPicker::OptionPicker(pv::Node& parent, const PickerLayout& layout, float l
             if (layout_.nudge) at = at + layout_.nudge(category, k);
             auto t = addPicture(parent, layout_.thumb(category, k), place(at), layout_.z, Fit::None);
             t->setScale(0);
+            t->setTag(treats::tag::kOption + category * 10 + k);
             row.push_back(t);
         }
     }

@@ -67,6 +67,7 @@ bool phase7_cakeview1::build() {
             "ph7_view1_panel%d_off.png", "ph7_view1_panel%d_on.png", 0),
         x());
     done_ = addPicture(*this, "phase10_Done.png", {kDoneAt.x + picker_->shift() / RatioX(), kDoneAt.y}, 0, Fit::Mean);
+    done_->setTag(treats::tag::kDone);
 
     picker_->selectedButton(1);
     create_Thumb();

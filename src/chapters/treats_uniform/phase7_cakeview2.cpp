@@ -71,12 +71,14 @@ bool phase7_cakeview2::build() {
         x());
     slideInPicker();
     done_ = addPicture(*this, "phase10_Done.png", {kDoneAt.x + picker_->shift() / RatioX(), kDoneAt.y}, 2, Fit::Mean);
+    done_->setTag(treats::tag::kDone);
 
     addBubble();
     for (auto& view : boxes_) {
         view = BoxView::make();
         view.box->setPosition(design(kBoxStart));
         view.box->setScale(RatioMean());
+        view.box->setTag(treats::tag::kBox + static_cast<int>(&view - boxes_.data()) + 1);
         add(view.box, 6);
     }
     picker_->selectedButton(1);
@@ -157,8 +159,9 @@ void phase7_cakeview2::Hint_bubble_action() {
     wish_ = treats::drawWrappingWish();
     for (int category = 1; category <= 4; ++category) {
         pv::logf("%d", wish_.part(category));
-        wishPictures_[static_cast<size_t>(category)]->setPicture(
-            treats::wrappingThumbPicture(category, wish_.part(category)));
+        auto& picture = *wishPictures_[static_cast<size_t>(category)];
+        picture.setPicture(treats::wrappingThumbPicture(category, wish_.part(category)));
+        picture.setTag(treats::tag::kWrappingWish + category * 10 + wish_.part(category));
     }
     every(1.0s, &phase7_cakeview2::Done_Check);
 }

@@ -47,9 +47,12 @@ bool phase7_candyView1::build() {
     lift_ = isIphone5 ? 20.0f : 0.0f;
     walkInShopkeepers();
     addPicture(*this, "candyview1_stand.png", {512, 273}, 0);
-    for (int plate = 1; plate <= 8; ++plate)
-        plates_[static_cast<size_t>(plate)] = addPicture(
-            *this, "candyview1_plate_candy0" + std::to_string(plate) + ".png", treats::sortingPlate(plate), 0);
+    for (int plate = 1; plate <= 8; ++plate) {
+        auto& sprite = plates_[static_cast<size_t>(plate)];
+        sprite =
+            addPicture(*this, treats::fill("candyview1_plate_candy0%d.png", plate), treats::sortingPlate(plate), 0);
+        sprite->setTag(treats::tag::kBowl + plate);
+    }
 
     start_ = treats::drawStartPlaces();
     for (int candy = treats::kFirstLooseCandy; candy <= treats::kLastCandy; ++candy)
@@ -58,8 +61,9 @@ bool phase7_candyView1::build() {
     for (int candy = 1; candy <= treats::kLastCandy; ++candy) {
         bool loose = candy >= treats::kFirstLooseCandy;
         pv::Vec2 at = loose ? treats::candyPlace(start_[static_cast<size_t>(candy)]) : treats::candyPlace(candy);
-        auto sprite = addPicture(*this, "candyview1_candy0" + std::to_string(candy) + ".png", at, 10, Fit::Mean);
+        auto sprite = addPicture(*this, treats::fill("candyview1_candy0%d.png", candy), at, 10, Fit::Mean);
         candies_[static_cast<size_t>(candy)] = sprite;
+        sprite->setTag(treats::tag::kCandy + candy);
         if (!loose) continue;
         // The loose candies fall onto their start places.
         pv::Vec2 rest = sprite->position();

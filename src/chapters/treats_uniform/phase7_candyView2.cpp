@@ -213,12 +213,18 @@ void phase7_candyView2::addTrolley() {
 }
 
 void phase7_candyView2::addJars() {
-    for (int kind = 1; kind <= treats::kCandyKinds; ++kind)
-        jars_[static_cast<size_t>(kind)] =
+    for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
+        auto& jar = jars_[static_cast<size_t>(kind)];
+        jar =
             addPicture(*this, treats::fill("candyview1_plate_candy0%d.png", kind), kJars[static_cast<size_t>(kind)], 3);
-    for (int candy = 1; candy <= treats::kLastCandy; ++candy)
-        jarCandies_[static_cast<size_t>(candy)] = addPicture(*this, treats::fill("candyview1_candy0%d.png", candy),
-                                                             kJarCandies[static_cast<size_t>(candy)], 10, Fit::Mean);
+        jar->setTag(treats::tag::kBowl + kind);
+    }
+    for (int candy = 1; candy <= treats::kLastCandy; ++candy) {
+        auto& sprite = jarCandies_[static_cast<size_t>(candy)];
+        sprite = addPicture(*this, treats::fill("candyview1_candy0%d.png", candy),
+                            kJarCandies[static_cast<size_t>(candy)], 10, Fit::Mean);
+        sprite->setTag(treats::tag::kCandy + candy);
+    }
 }
 
 void phase7_candyView2::addBubble() {
@@ -235,12 +241,15 @@ void phase7_candyView2::addBubble() {
 
 void phase7_candyView2::randomgenerate() {
     wish_ = treats::drawCandyWish();
-    for (size_t i = 0; i < 3; ++i)
+    for (size_t i = 0; i < 3; ++i) {
         wishPictures_[i]->run(pv::animate({treats::fill("candyview2_popup_candy0%d.png", wish_[i])}, 0.2s));
+        wishPictures_[i]->setTag(treats::tag::kCandyWish + wish_[i]);
+    }
 }
 
 void phase7_candyView2::bagcandyGenerate() {
     bag_ = addPicture(*this, "candyview2_pocket.png", kBagOut, 10);
+    bag_->setTag(treats::tag::kBag);
     bag_->run(pv::moveTo(0.5s, design(kBagIn)));
     for (size_t i = 0; i < bagCandies_.size(); ++i) {
         pv::Vec2 slot = kBagSlots[i] + pv::Vec2{0, kBagDrop};

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "chapters/treats_uniform/phase7_cakeview1.h"
 #include "chapters/treats_uniform/phase7_candyView1.h"
+#include "chapters/treats_uniform/treat_rules.h"
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
 #include "platform/particles/particle_system.h"
@@ -70,10 +71,12 @@ bool phase7_selectionView::build() {
 
 void phase7_selectionView::addStands() {
     cakeStand_ = addPicture(*cakeContainer_, "Phase7selectionView_cake-stand.png", kCakeStandAt, 0);
+    cakeStand_->setTag(treats::tag::kCakeStand);
     cakeHit_ =
         addPicture(*cakeContainer_, "Phase7selectionView_cake-stand.png", kCakeStandAt, 0, Fit::Design, kHitScale);
     cakeHit_->setVisible(false);
     candyStand_ = addPicture(*candyContainer_, "Phase7selectionView_candy-stand.png", kCandyStandAt, 0);
+    candyStand_->setTag(treats::tag::kCandyStand);
     candyHit_ =
         addPicture(*candyContainer_, "Phase7selectionView_candy-stand.png", kCandyStandAt, 0, Fit::Design, kHitScale);
     candyHit_->setVisible(false);

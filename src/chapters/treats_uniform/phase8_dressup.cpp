@@ -102,7 +102,9 @@ void phase8_dressup::addWardrobe() {
 
     camera_ = addPicture(*this, "phase8_camera.png", {885 + shift, 715}, 0, Fit::Mean);
     camera_->setVisible(false);
+    camera_->setTag(treats::tag::kCamera);
     done_ = addPicture(*this, "phase10_Done.png", {875 + shift, 715}, 0, Fit::Mean);
+    done_->setTag(treats::tag::kDone);
 
     // The panels unroll, the buttons drop into place, the arrows grow.
     for (int i = 0; i < 2; ++i) {

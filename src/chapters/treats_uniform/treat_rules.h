@@ -17,6 +17,23 @@ namespace treats {
 /// A picture name with its "%d" filled in, in order: fill("ph7_cake%d_flavour0%d.png", 1, 3).
 std::string fill(std::string_view pattern, int a, int b = 0);
 
+// Screen tags -----------------------------------------------------------------------------------
+
+/// Tags on what a child can touch or must read, so that a list of what is on the screen names it.
+namespace tag {
+inline constexpr int kCakeStand = 7101, kCandyStand = 7102;
+inline constexpr int kCategory = 7200; ///< + category
+inline constexpr int kPanel = 7290, kUp = 7291, kDown = 7292;
+inline constexpr int kCamera = 7298, kDone = 7299;
+inline constexpr int kOption = 7300; ///< + category * 10 + option
+inline constexpr int kCandy = 7400;  ///< + candy number
+inline constexpr int kBowl = 7500;   ///< + kind
+inline constexpr int kBag = 7510;
+inline constexpr int kWrappingWish = 7700; ///< + category * 10 + option
+inline constexpr int kCandyWish = 7800;    ///< + kind
+inline constexpr int kBox = 7900;          ///< + box 1 to 3
+} // namespace tag
+
 // Candies -------------------------------------------------------------------------------------
 
 /// Candies 1 to 24 are fixed decor on the plates, 25 to 46 can be dragged.
