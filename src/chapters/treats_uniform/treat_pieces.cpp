@@ -44,6 +44,12 @@ void CakeView::show(int category, int k) {
         return;
     }
     auto& layer = *layers[static_cast<size_t>(category)];
+    if (category == 2) {
+        // Creams 3 and 4 have a front piece; it is prepared but never shown.
+        bool piped = k == 3 || k == 4;
+        if (piped) front->setPicture(treats::fill("ph7_cake%d_cream0%d_front.png", type, k));
+        front->setScale(piped ? 1.0f : 0.0f);
+    }
     if (k == 0) {
         layer.setScale(0);
         return;

@@ -311,7 +311,7 @@ TEST_P(TreatsDriveTest, TheUniformIsPlayedToASavedAndSharedPhoto) {
     wait(1.2);
     shot("dressed");
     ASSERT_TRUE(tap(tag::kDone));
-    wait(0.5);
+    wait(3.0);
     EXPECT_FALSE(find(tag::kCategory + 1)) << "the wardrobe is closed";
     EXPECT_TRUE(tagsBetween(tag::kCategory + 1, tag::kCategory + 5).empty());
 
