@@ -2,15 +2,22 @@
 
 #include "chapters/treats_uniform/phase7_selectionView.h"
 #include "chapters/treats_uniform/phase8_dressup.h"
+#include "chapters/upkeep_parking/parking_level_map.h"
+#include "menus/chapter_map.h"
+#include "menus/main_screen.h"
 
-// The title screen, the map and the chapters join here as they are built.
-pv::Ref<pv::Scene> openingScene() { return pv::Scene::create(); }
-pv::Ref<pv::Scene> chapterMapScene() { return pv::Scene::create(); }
+pv::Ref<pv::Scene> openingScene() { return mainscreen::scene(); }
+pv::Ref<pv::Scene> chapterMapScene() { return Levelscreen::scene(); }
+
+// The first scene of each chapter; chapters join here as they are built.
 pv::Ref<pv::Scene> chapterScene(int chapter) {
     switch (chapter) {
+    case 5: return Phase5_LevelSelection::scene();
     case 7: return phase7_selectionView::scene();
     case 8: return phase8_dressup::scene();
     default: return nullptr;
     }
 }
+
+// The checkout joins here once it is part of the game.
 pv::Ref<pv::Scene> checkoutScene() { return nullptr; }

@@ -78,9 +78,12 @@ public:
 
     // The photo --------------------------------------------------------------------------------
     /// Called by the panel's share just before the photo is drawn: hide or raise what the
-    /// photo should (not) show. The panel itself is already hidden.
+    /// photo should (not) show. The panel itself is already hidden. The cake scenes hide their
+    /// option pickers here; the dress-up scene raises its background, character and body to
+    /// z 2.
     virtual void poseForPhoto() {}
-    /// Called right after: put everything back.
+    /// Called right after the photo is drawn and the banner fit re-applied: put everything
+    /// back (the dress-up scene: background to z -1, character and body to 0).
     virtual void endPhotoPose() {}
 
     // Shared services --------------------------------------------------------------------------

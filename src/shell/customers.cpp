@@ -44,6 +44,8 @@ std::string walkStep(Customer who, int step, bool withBoy) {
     return name;
 }
 
+std::string happyReaction(Customer who) { return isMan(who) ? "Happy" : "Laughing"; }
+
 void queueWalk(pv::SkeletonNode& body, Customer who, std::initializer_list<int> steps, bool withBoy, bool setFirst) {
     bool first = true;
     for (int step : steps) {

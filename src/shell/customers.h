@@ -35,6 +35,9 @@ pv::Ref<pv::SkeletonNode> makeCustomer(Customer who, float scale = 1);
 /// "Walk_Step_2"; pushing the boy's trolley, "Walk_step_2_withboy" and "Walk_Step_2_Withboy".
 std::string walkStep(Customer who, int step, bool withBoy = false);
 
+/// The customer's glad reaction to a right answer: the men's "Happy", the mothers' "Laughing".
+std::string happyReaction(Customer who);
+
 /// Queues the walk steps in order on track 0 without looping (the first is set instead,
 /// dropping what was queued, when `setFirst`).
 void queueWalk(pv::SkeletonNode& body, Customer who, std::initializer_list<int> steps, bool withBoy = false,

@@ -24,6 +24,14 @@ pv::Ref<pv::Sprite> addPicture(pv::Node& parent, const std::string& file, pv::Ve
     return parent.add(sprite, z);
 }
 
+std::vector<pv::Ref<pv::Sprite>> addPictures(pv::Node& parent, std::span<const PictureRow> rows) {
+    std::vector<pv::Ref<pv::Sprite>> pictures;
+    pictures.reserve(rows.size());
+    for (const PictureRow& row : rows)
+        pictures.push_back(addPicture(parent, row.file, row.at, row.z, row.fit, row.factor));
+    return pictures;
+}
+
 namespace chance {
 
 int number(int count, int first) {

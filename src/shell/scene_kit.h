@@ -3,7 +3,12 @@
 // once: design-space points and scales, chance through the platform's one source, price tags,
 // and sound effects that follow the panel's sound switches.
 //
-//     auto basket = addPicture(*this, "ph3_basket.png", {-900, 310}, 3, Fit::Mean);
+//     static constexpr PictureRow kCounter[] = {
+//         {"ph3_basket.png", {-900, 310}, 3, Fit::Mean},
+//         {"ph3_cone_back-part.png", {406, -200}, 4, Fit::Mean},
+//     };
+//     auto counter = addPictures(*this, kCounter);
+//     auto plate = addPicture(*this, "ph3_plate.png", {521, 374}, 3, Fit::Mean, 0);
 //     auto kinds = chance::distinct(5, 12);           // five distinct kinds of 1 to 12
 //     Price price = Price::fromDigits(1, 2, 0, 5);    // "12" and "05"
 //     clickId = sound::restart(clickId, "Other button.mp3");
@@ -39,6 +44,18 @@ void fitScale(pv::Node& node, Fit fit, float factor = 1);
 /// by the fit: one row of a layout table.
 pv::Ref<pv::Sprite> addPicture(pv::Node& parent, const std::string& file, pv::Vec2 at, int z, Fit fit = Fit::Design,
                                float factor = 1);
+
+/// One row of a layout table: a picture, its design point, its z and its fit.
+struct PictureRow {
+    const char* file;
+    pv::Vec2 at;
+    int z = 0;
+    Fit fit = Fit::Design;
+    float factor = 1;
+};
+
+/// Adds every row of a layout table to the parent, in order, and hands the pictures back.
+std::vector<pv::Ref<pv::Sprite>> addPictures(pv::Node& parent, std::span<const PictureRow> rows);
 
 /// Where nodes that are out of play wait, far off the screen.
 inline constexpr pv::Vec2 kParked{10000, 10000};

@@ -299,7 +299,21 @@ void SettingPanel::leaveToMap() {
 }
 
 void SettingPanel::Transition() {
-    if (auto map = chapterMapScene()) pv::replaceScene(map, pv::roundFade(1.0f));
+    if (auto map = chapterMapScene()) {
+        pv::replaceScene(map, pv::roundFade(1.0f));
+        return;
+    }
+    // Without a map to go to, the scene goes on.
+    ChangeLabelSelector();
+    setTouchEnabled(true);
+    stayInScene();
+}
+
+void SettingPanel::stayInScene() {
+    leaving_ = false;
+    cancel(&SettingPanel::enableNextPrev);
+    enableNextPrev();
+    SetKeypadON();
 }
 
 void SettingPanel::backKeyPressed() {
@@ -335,10 +349,7 @@ void SettingPanel::NextPrevTransition() {
         // A chapter that cannot be opened leaves the child where they are.
         pv::logf("Chapter %d cannot be opened", Phase_runningView);
         Phase_runningView = leftChapter_;
-        leaving_ = false;
-        cancel(&SettingPanel::enableNextPrev);
-        enableNextPrev();
-        SetKeypadON();
+        stayInScene();
         return;
     }
     pv::replaceScene(chapter, pv::roundFade(1.0f));

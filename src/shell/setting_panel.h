@@ -91,6 +91,8 @@ private:
     void toggleColumn();
     void toggleSwitch(pv::MenuItem* item);
     void leaveToMap();
+    /// Undoes a departure that found no scene to go to: the buttons and the back key answer again.
+    void stayInScene();
     void freezeScene();
     float restingScale() const;
     pv::Ref<pv::MenuItem> makeItem(const std::string& file, Tag tag, bool chapterButton);

@@ -23,7 +23,7 @@ set(entries
 
 # The C and C++ runtimes, GL ES 2 and EGL, the system log, and the game's portable libraries
 # (SDL2 and SDL2_mixer for sound only).
-set(allowed_libraries "^(libc|libm|libdl|libpthread|librt|libstdc\\+\\+|libc\\+\\+|libgcc_s|ld-linux.*|libGLESv2|libEGL|liblog|libz|libspng|libpng16|libfreetype|libharfbuzz|libpugixml|libfribidi|libcurl|libfmt|libmpg123|libSDL2-2\\.0|libSDL2_mixer-2\\.0)\\.so")
+set(allowed_libraries "^(libc|libm|libdl|libpthread|librt|libstdc\\+\\+|libc\\+\\+|libgcc_s|ld-linux.*|libGLESv2|libEGL|liblog|libz|libspng|libpng16|libfreetype|libharfbuzz|libpugixml|libfribidi|libcurl|libfmt|libmpg123|libSDL2-2\\.0|libSDL2_mixer-2\\.0|libasan|libubsan)\\.so")
 
 function(check_exports)
   execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}

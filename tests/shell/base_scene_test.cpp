@@ -37,10 +37,13 @@ protected:
     bool build() override {
         runningViewForShare = 11;
         addBackdrop("Example_bg-ipad.png", "Example_bg-iphone.png", 0);
-        basket = addPicture(*this, "Example_basket.png", kBasket, 2);
-        basket->setContentSize({200, 160});
-        crate = addPicture(*this, "Example_crate.png", kCrateHome, 3, Fit::Mean);
-        crate->setContentSize({100, 100});
+        static constexpr PictureRow kStall[] = {
+            {"Example_basket.png", kBasket, 2},
+            {"Example_crate.png", kCrateHome, 3, Fit::Mean},
+        };
+        auto stall = addPictures(*this, kStall);
+        basket = stall[0];
+        crate = stall[1];
         shopkeeper = add(pv::SkeletonNode::create("Shopkeeper_stand.json", "Shopkeeper_stand.atlas"), 1);
         shopkeeperIdle.add(shopkeeper);
         addHintOverlay(*this, 200, &Hint_example);

@@ -141,6 +141,15 @@ TEST_P(PanelDriveTest, TheShareButtonSavesAPhotoOfTheWholeSceneWithoutThePanel) 
     run("wait 2.1");
     answer = tap(*find(SettingPanel::kShare));
     EXPECT_TRUE(hostCalled(answer, "SaveImageAndroidJNI", "Image_Save.png"));
+
+    // A photo that cannot be written is not handed to the host, which would share an old one.
+    fs::path file = folder_ / "data" / "Image_Save.png";
+    fs::remove(file);
+    fs::create_directories(file / "in the way");
+    run("wait 2.1");
+    answer = tap(*find(SettingPanel::kShare));
+    EXPECT_FALSE(hostCalled(answer, "SaveImageAndroidJNI", "Image_Save.png"));
+    EXPECT_TRUE(fs::is_directory(file));
 }
 
 // One driver a process: each screen runs as a test of its own (see CMakeLists.txt).

@@ -56,15 +56,17 @@ TEST_F(SceneKitTest, EachPathNamesItsCustomersItsOwnWay) {
         const char* skeleton;
         const char* walk;
         const char* walkWithBoy;
+        const char* happy;
     };
-    for (Case c : {Case{customerOfShopperCode(1), "man1", "Walk_step_2", "Walk_step_2_withboy"},
-                   Case{customerOfShopperCode(5), "Mom_3", "Walk_Step_2", "Walk_Step_2_Withboy"},
-                   Case{customerOfCandyShopperCode(1), "Mom_2", "Walk_Step_2", "Walk_Step_2_Withboy"},
-                   Case{customerOfCandyShopperCode(6), "man2", "Walk_step_2", "Walk_step_2_withboy"},
-                   Case{customerOfMomNumber(4), "Mom_4", "Walk_Step_2", "Walk_Step_2_Withboy"}}) {
+    for (Case c : {Case{customerOfShopperCode(1), "man1", "Walk_step_2", "Walk_step_2_withboy", "Happy"},
+                   Case{customerOfShopperCode(5), "Mom_3", "Walk_Step_2", "Walk_Step_2_Withboy", "Laughing"},
+                   Case{customerOfCandyShopperCode(1), "Mom_2", "Walk_Step_2", "Walk_Step_2_Withboy", "Laughing"},
+                   Case{customerOfCandyShopperCode(6), "man2", "Walk_step_2", "Walk_step_2_withboy", "Happy"},
+                   Case{customerOfMomNumber(4), "Mom_4", "Walk_Step_2", "Walk_Step_2_Withboy", "Laughing"}}) {
         EXPECT_EQ(skeletonName(c.who), c.skeleton);
         EXPECT_EQ(walkStep(c.who, 2), c.walk);
         EXPECT_EQ(walkStep(c.who, 2, true), c.walkWithBoy);
+        EXPECT_EQ(happyReaction(c.who), c.happy);
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 struct PanelSceneOptions {
     bool shiftLayer = false;    // the whole layer moves right by I5_Width, as most scenes do
     bool bottomCorners = false; // previous and next moved to the bottom corners
+    bool gearTopRight = false;  // the column with the gear moved to the top-right corner
 };
 PanelSceneOptions sceneOptions;
 std::vector<std::string> poses;
@@ -37,6 +38,9 @@ protected:
             panel->previousItem()->setPosition(55 * RatioX() - static_cast<float>(I5_Width), 60 * RatioY());
             panel->nextItem()->setPosition(969 * RatioX() + static_cast<float>(I5_Width), 60 * RatioY());
         }
+        if (sceneOptions.gearTopRight)
+            panel->columnMenu()->setPosition(panel->columnMenu()->position() +
+                                             pv::Vec2{914 + 2.0f * static_cast<float>(I5_Width), 0});
         every(0.1s, &PanelScene::tick);
         return true;
     }
@@ -200,22 +204,39 @@ TEST_F(SettingPanelTest, TheBackKeyAnswersFromOneSecondOnAndGoesToTheMapAtOnce) 
     EXPECT_FALSE(layer().paused()) << "the back key does not freeze the scene";
 }
 
+TEST_F(SettingPanelTest, TheBackKeyRestsForTwoAndAHalfSecondsAroundTheScenesOwnShare) {
+    open(8);
+    wait(1.1);
+    panel().SetLeypadOFF();
+    wait(2.4);
+    pv::director().backKey();
+    frames(1);
+    EXPECT_EQ(pv::director().runningScene(), scene_.get());
+    wait(0.2);
+    pv::director().backKey();
+    frames(1);
+    EXPECT_NE(pv::director().runningScene(), scene_.get());
+}
+
 TEST_F(SettingPanelTest, WideScreensKeepTheShiftsButNoControlLeavesTheScreen) {
     isIphone5 = true;
     I5_Width = 44;
     struct Case {
         PanelSceneOptions options;
         pv::Vec2 next; // the next button's centre on the screen
+        float gearX;
     };
-    // Its given place, 969 + 44, is mostly on the screen; 44 more would put it mostly off.
-    constexpr float kAtTheEdge = 1024 - 96 * 1.15f / 2;
-    for (Case c : {Case{{false, false}, {1013, 715}}, Case{{true, false}, {kAtTheEdge, 715}},
-                   Case{{true, true}, {kAtTheEdge, 60}}}) {
+    // The next button's given place, 969 + 44, is mostly on the screen; 44 more, from a layer
+    // that moves right, would put it mostly off.
+    constexpr float kNextAtTheEdge = 1024 - 96 * 1.15f / 2;
+    constexpr float kGearAtTheEdge = 1024 - 96 / 2;
+    for (Case c : {Case{{false, false, false}, {1013, 715}, 11}, Case{{true, false, false}, {kNextAtTheEdge, 715}, 55},
+                   Case{{true, true, false}, {kNextAtTheEdge, 60}, 55},
+                   Case{{true, true, true}, {kNextAtTheEdge, 60}, kGearAtTheEdge}}) {
         pv::director().reset();
         sceneOptions = c.options;
         open(3);
-        float shift = c.options.shiftLayer ? 44.0f : 0.0f;
-        EXPECT_FLOAT_EQ(centre(SettingPanel::kGear).x, 11 + shift);
+        EXPECT_FLOAT_EQ(centre(SettingPanel::kGear).x, c.gearX);
         pv::Vec2 next = centre(SettingPanel::kNext);
         EXPECT_NEAR(next.x, c.next.x, 0.01f);
         EXPECT_NEAR(next.y, c.next.y, 0.01f);
@@ -223,6 +244,11 @@ TEST_F(SettingPanelTest, WideScreensKeepTheShiftsButNoControlLeavesTheScreen) {
         EXPECT_EQ(Phase_runningView, 4) << "and it still answers";
         Phase_runningView = 3;
     }
+    // The column opens below the gear wherever the gear was kept.
+    tap(centre(SettingPanel::kGear));
+    wait(1.1);
+    EXPECT_FLOAT_EQ(centre(SettingPanel::kShare).x, kGearAtTheEdge);
+    EXPECT_LE(panel().item(SettingPanel::kShare)->worldBox().maxX(), 1024.0f + 96 * 0.15f / 2);
 }
 
 TEST_F(SettingPanelTest, APhotoThatCannotBeDrawnIsNeitherAnnouncedNorShared) {
@@ -238,6 +264,27 @@ TEST_F(SettingPanelTest, APhotoThatCannotBeDrawnIsNeitherAnnouncedNorShared) {
     wait(2.0);
     EXPECT_TRUE(panel().item(SettingPanel::kGear)->enabled());
     EXPECT_TRUE(panel().item(SettingPanel::kShare)->enabled());
+}
+
+TEST_F(SettingPanelTest, ThePhotoPutsBackTheBannerFitOfTheScenesItKnows) {
+    struct Case {
+        int shareCode;
+        bool widePhone;
+        float layerScaleY; // after the share, with a banner that leaves 90 %
+    };
+    for (Case c : {Case{11, false, 0.9f}, Case{22, true, 0.9f}, Case{102, false, 0.95f}, Case{102, true, 0.95f}}) {
+        pv::director().reset();
+        isIphone5 = c.widePhone;
+        I5_Width = c.widePhone ? 44 : 0;
+        open(3);
+        layer().setScaleY(0.95f);
+        ScalePixels = 90;
+        runningViewForShare = c.shareCode;
+        tap(centre(SettingPanel::kGear));
+        wait(1.1);
+        tap(centre(SettingPanel::kGear) - pv::Vec2{0, 4 * (96 * (c.widePhone ? 1.15f : 1.0f) + 5) + 7});
+        EXPECT_FLOAT_EQ(layer().scaleY(), c.layerScaleY) << "share code " << c.shareCode;
+    }
 }
 
 } // namespace
