@@ -18,6 +18,3 @@ pv::Ref<pv::Scene> chapterScene(int chapter) {
     default: return nullptr;
     }
 }
-
-// The checkout joins here once it is part of the game.
-pv::Ref<pv::Scene> checkoutScene() { return nullptr; }

@@ -10,6 +10,3 @@ pv::Ref<pv::Scene> openingScene();
 pv::Ref<pv::Scene> chapterMapScene();
 /// The first scene of a chapter 1 to 8; null for any other number.
 pv::Ref<pv::Scene> chapterScene(int chapter);
-/// The belt scanner, where the checkout begins for the flow that runningView names; null
-/// while the checkout is not part of the game.
-pv::Ref<pv::Scene> checkoutScene();

@@ -204,6 +204,7 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
         wait(0.5);
     }
     wait(3);
+    EXPECT_EQ(scene(), "Laser_Print_view") << "the wrapped cakes go to the checkout";
     for (int box = 1; box <= 3; ++box) {
         EXPECT_GE(ph7_paper[static_cast<size_t>(box)], 1);
         EXPECT_GE(ph7_card[static_cast<size_t>(box)], 1);
@@ -287,7 +288,8 @@ TEST_P(TreatsDriveTest, TheCandyPathIsPlayedByTouch) {
         }
         if (customer == 1) shot("bag_filled");
     }
-    wait(8);
+    wait(10.5);
+    EXPECT_EQ(scene(), "Laser_Print_view") << "the bags go to the checkout";
     for (int i = 1; i <= 3; ++i) EXPECT_NE(candyViewrandChar[static_cast<size_t>(i)], 0);
 }
 
