@@ -185,7 +185,6 @@ void phase7_candyView1::toolcomplete() { toolCompleteParticle(design(treats::can
 
 void phase7_candyView1::toolCompleteParticle(pv::Vec2 point) {
     sound::effect("dress up sparkle.mp3");
-    if (sparkle_) sparkle_->removeFromParent();
     sparkle_ = pv::particles::ParticleSystem::create("Dressup_sparkle.plist");
     sparkle_->setPosition(point);
     sparkle_->setScale(RatioMean());

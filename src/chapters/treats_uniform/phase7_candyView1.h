@@ -16,6 +16,7 @@
 class phase7_candyView1 : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<phase7_candyView1>(); }
+    phase7_candyView1();
 
     void EntrySound();
     void onewayhint();
@@ -59,9 +60,6 @@ private:
     pv::Ref<ParticleSetup> burst_;
     IdleLoop idle_;
     pv::Vec2 touchPoint_;
-
-public:
-    phase7_candyView1();
 };
 
 namespace treats {

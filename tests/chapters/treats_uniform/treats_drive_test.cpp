@@ -123,6 +123,14 @@ protected:
             if (e["kind"] == kind && e["name"] == name) return true;
         return false;
     }
+    /// Every picture, particle list and character the scenes asked for was there (the sounds
+    /// come with their own bake).
+    void expectNothingMissing() {
+        for (const json& e : events_) {
+            std::string name = e["name"];
+            if (e["kind"] == "missing" && !name.ends_with(".mp3")) ADD_FAILURE() << "missing " << name;
+        }
+    }
     std::string shotName(const std::string& what) {
         return "treats_" + what + "_" + std::to_string(GetParam().w) + "x" + std::to_string(GetParam().h) + ".png";
     }
@@ -211,6 +219,7 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
         EXPECT_NE(cakeViewrandChar[static_cast<size_t>(box)], 0);
     }
     shot("boxes_done");
+    expectNothingMissing();
 }
 
 // Candy sorting and bagging: every loose candy onto its own plate, three customers' wishes.
@@ -291,6 +300,7 @@ TEST_P(TreatsDriveTest, TheCandyPathIsPlayedByTouch) {
     wait(10.5);
     EXPECT_EQ(scene(), "Laser_Print_view") << "the bags go to the checkout";
     for (int i = 1; i <= 3; ++i) EXPECT_NE(candyViewrandChar[static_cast<size_t>(i)], 0);
+    expectNothingMissing();
 }
 
 // The wardrobe: a garment of every kind, Done, a photo for the gallery, a share, and the map.
@@ -337,6 +347,7 @@ TEST_P(TreatsDriveTest, TheUniformIsPlayedToASavedAndSharedPhoto) {
     ASSERT_TRUE(tap(1001));
     wait(1.5);
     EXPECT_NE(scene(), "phase8_dressup") << "the menu leads to the chapter map";
+    expectNothingMissing();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TreatsDriveTest, ::testing::Values(Screen{1024, 768}, Screen{1136, 640}),
