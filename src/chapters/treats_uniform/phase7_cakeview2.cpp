@@ -1,8 +1,8 @@
 #include "chapters/treats_uniform/phase7_cakeview2.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "chapters/treats_uniform/treat_voices.h"
-#include "checkout/Laser_Print_view.h"
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -318,7 +318,7 @@ void phase7_cakeview2::Wrong_appreciation() {
     sound::effect(kNo[static_cast<size_t>(n - 1)]);
 }
 
-void phase7_cakeview2::replaceScene() { pv::replaceScene(Laser_Print_view::scene(), pv::roundFade(1.0s)); }
+void phase7_cakeview2::replaceScene() { pv::replaceScene(scannerScene(), pv::roundFade(1.0s)); }
 
 void phase7_cakeview2::poseForPhoto() {
     auto nodes = picker_->nodes();

@@ -1,10 +1,10 @@
 #include "chapters/treats_uniform/phase7_candyView2.h"
 
 #include "app/globals.h"
+#include "app/navigation.h"
 #include "chapters/treats_uniform/treat_pieces.h"
 #include "chapters/treats_uniform/treat_rules.h"
 #include "chapters/treats_uniform/treat_voices.h"
-#include "checkout/Laser_Print_view.h"
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
@@ -514,4 +514,4 @@ void phase7_candyView2::trollySOund() { trolleySound_ = sound::effect("Trolly Ne
 
 void phase7_candyView2::stopTrollySound() { sound::stop(trolleySound_); }
 
-void phase7_candyView2::replaceScene() { pv::replaceScene(Laser_Print_view::scene(), pv::roundFade(1.0s)); }
+void phase7_candyView2::replaceScene() { pv::replaceScene(scannerScene(), pv::roundFade(1.0s)); }
