@@ -1,6 +1,13 @@
 #include "app/navigation.h"
 
+#include "chapters/upkeep_parking/parking_level_map.h"
+
 // The title screen, the map and the chapters join here as they are built.
 pv::Ref<pv::Scene> openingScene() { return pv::Scene::create(); }
 pv::Ref<pv::Scene> chapterMapScene() { return pv::Scene::create(); }
-pv::Ref<pv::Scene> chapterScene(int) { return nullptr; }
+pv::Ref<pv::Scene> chapterScene(int chapter) {
+    switch (chapter) {
+    case 5: return Phase5_LevelSelection::scene();
+    default: return nullptr;
+    }
+}
