@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 
+#include "chapters/upkeep_parking/food_counter/food_counter.h"
 #include "chapters/upkeep_parking/parking_level_map.h"
 
 // The title screen, the map and the chapters join here as they are built.
@@ -7,6 +8,7 @@ pv::Ref<pv::Scene> openingScene() { return pv::Scene::create(); }
 pv::Ref<pv::Scene> chapterMapScene() { return pv::Scene::create(); }
 pv::Ref<pv::Scene> chapterScene(int chapter) {
     switch (chapter) {
+    case 3: return phase3_foodview::scene();
     case 5: return Phase5_LevelSelection::scene();
     default: return nullptr;
     }
