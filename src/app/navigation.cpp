@@ -1,5 +1,6 @@
 #include "app/navigation.h"
 
+#include "chapters/upkeep_parking/cleaning/shop_cleaning.h"
 #include "chapters/upkeep_parking/food_counter/food_counter.h"
 #include "chapters/upkeep_parking/parking_level_map.h"
 
@@ -9,6 +10,7 @@ pv::Ref<pv::Scene> chapterMapScene() { return pv::Scene::create(); }
 pv::Ref<pv::Scene> chapterScene(int chapter) {
     switch (chapter) {
     case 3: return phase3_foodview::scene();
+    case 4: return Phase4::scene();
     case 5: return Phase5_LevelSelection::scene();
     default: return nullptr;
     }

@@ -4,6 +4,7 @@
 // driver's `nodes` list, as a child sees them, never reaching into the scene. With PLUMVALE_SHOTS
 // naming a folder, the screens along the way are saved there to be looked at.
 
+#include "app/globals.h"
 #include "app/navigation.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/headless/driver.h"
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -58,7 +60,8 @@ protected:
         driver_ = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
         ASSERT_TRUE(driver_) << error;
         run("wait 0.5");
-        pv::events::resetMissing(); // each screen size reports what it lacks
+        pv::events::resetMissing();                // each screen size reports what it lacks
+        Phase_runningView = runningView = chapter; // as the chapter map sets them
         pv::replaceScene(chapterScene(chapter));
         run("wait 0.1");
     }
