@@ -4,10 +4,13 @@
 #include "chapters/upkeep_parking/food_counter/food_counter.h"
 #include "chapters/upkeep_parking/parking_level_map.h"
 #include "chapters/upkeep_parking/recycling/recycling_yard.h"
+#include "menus/chapter_map.h"
+#include "menus/main_screen.h"
 
-// The title screen, the map and the chapters join here as they are built.
-pv::Ref<pv::Scene> openingScene() { return pv::Scene::create(); }
-pv::Ref<pv::Scene> chapterMapScene() { return pv::Scene::create(); }
+pv::Ref<pv::Scene> openingScene() { return mainscreen::scene(); }
+pv::Ref<pv::Scene> chapterMapScene() { return Levelscreen::scene(); }
+
+// The first scene of each chapter; chapters join here as they are built.
 pv::Ref<pv::Scene> chapterScene(int chapter) {
     switch (chapter) {
     case 3: return phase3_foodview::scene();

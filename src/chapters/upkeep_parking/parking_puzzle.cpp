@@ -29,6 +29,9 @@ std::string pieceOf(int colour, int piece) {
     return "Ph5_size1_color" + std::to_string(colour) + "_connnect_" + std::to_string(piece) + ".png";
 }
 
+// Where the shared hint hand's fingertip is in its picture (28, 128 of 256 x 256).
+constexpr pv::Vec2 kHandFingertip{28.0f / 256, 0.5f};
+
 int storedLevel() { return pv::storage::settings().getInt("Phase5_Level"); }
 
 } // namespace
@@ -120,7 +123,8 @@ void Phase5_TrolyParking::addTrolleys() {
 // until the first touch on a trolley.
 void Phase5_TrolyParking::addHintHand() {
     hintHand = addPicture(*this, "Indication_Hand.png", kParked, 100, Fit::Mean, 0.7f);
-    hintHand->setAnchor(0.05f, 0.95f);
+    // Held at its fingertip, so that it points at the cells themselves.
+    hintHand->setAnchor(kHandFingertip);
     hintHand->setVisible(false);
     if (storedLevel() != 1) return;
     const pv::Vec2 from = board_->cellCentre(board_->startCell(1)), to = board_->cellCentre(board_->standCell(1));
@@ -206,7 +210,9 @@ void Phase5_TrolyParking::showPaths() {
         shown = look;
         auto& piece = *pathPieces[i];
         auto& link = *pathLinks[i];
-        piece.setVisible(look.shown);
+        // On a start cell only the link shows: the path leads away from the trolley, not behind it.
+        const bool startCell = look.shown && board_->startCell(look.colour) == c;
+        piece.setVisible(look.shown && !startCell);
         link.setVisible(look.shown);
         if (!look.shown) continue;
         const pv::Vec2 centre = board_->cellCentre(c);

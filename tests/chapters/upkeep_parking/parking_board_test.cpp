@@ -196,6 +196,19 @@ TEST_F(ParkingRules, TouchingAPathCellCutsItThere) {
     EXPECT_EQ(board.trolleyRotation(1), 90); // still facing its old first step
 }
 
+// A finished path touched on its stand is cut there and no longer finished; the finger still on
+// the stand finishes it again, so a marked path always ends on its stand.
+TEST_F(ParkingRules, TouchingTheStandOfAFinishedPathReopensIt) {
+    board.touchBegan(at(24));
+    for (int c : {6, 7, 8, 25}) board.touchMoved(at(c));
+    board.touchEnded(at(25));
+    EXPECT_EQ(board.touchBegan(at(25)).pick, ParkingBoard::Pick::Path);
+    EXPECT_FALSE(board.isConnected(1));
+    EXPECT_EQ(board.pathCells(1).back(), 8);
+    EXPECT_EQ(board.touchMoved(at(25) + pv::Vec2(3, 0)).standReached, 1);
+    EXPECT_TRUE(board.touchEnded(at(25)));
+}
+
 TEST_F(ParkingRules, ATrolleyTouchedAgainStartsAfresh) {
     board.touchBegan(at(24));
     for (int c : {6, 7, 8, 25}) board.touchMoved(at(c));

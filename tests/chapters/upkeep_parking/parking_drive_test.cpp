@@ -4,6 +4,7 @@
 // a wide phone's. Unlocked levels are still unlocked after a restart. With PLUMVALE_SHOTS naming
 // a folder, the screens along the way are saved there to be looked at.
 
+#include "app/globals.h"
 #include "app/navigation.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/headless/driver.h"
@@ -55,7 +56,8 @@ protected:
         driver_ = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
         ASSERT_TRUE(driver_) << error;
         run("wait 0.5");
-        // The chapter map opens chapter 5 the same way.
+        // As the chapter map's tile opens chapter 5.
+        Phase_runningView = runningView = 5;
         pv::replaceScene(chapterScene(5));
         run("wait 1.5");
     }
@@ -65,7 +67,8 @@ protected:
         EXPECT_FALSE(answer.contains("error")) << line << ": " << answer.dump();
         for (const auto& e : answer["events"]) {
             const std::string name = e["name"];
-            if (e["kind"] == "missing" && !name.ends_with(".mp3")) missing_.push_back(name);
+            if (e["kind"] == "missing") missing_.push_back(name);
+            if (e["kind"] == "effect") effects_.push_back(name);
         }
         return answer;
     }
@@ -147,22 +150,12 @@ protected:
         run("wait 0.2");
     }
 
-    static inline fs::path folder;
-    std::unique_ptr<pv::headless::Driver> driver_;
-    std::vector<std::string> missing_;
-};
-
-TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
-    start();
-    for (int level = 1; level <= 20; ++level) {
-        SCOPED_TRACE("level " + std::to_string(level));
+    /// Taps a level's button, parks every trolley of the level as the solver finds them on the
+    /// screen, and waits for the drive and the way back to the map.
+    void play(int level, pv::Vec2 button) {
         const std::string name = "parking-" + std::to_string(level);
-        if (level == 1 || level == 20) shot("parking-map-" + std::to_string(level));
-        auto buttons = levelButtons();
-        ASSERT_EQ(buttons.size(), 20u);
-        for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
-        tap(buttons[level].first.center());
-        EXPECT_EQ(run("wait 2.2")["scene"], "Phase5_TrolyParking");
+        tap(button);
+        ASSERT_EQ(run("wait 2.2")["scene"], "Phase5_TrolyParking");
         shot(name + "-a-title");
         run("wait 3"); // touch comes on 3 s after the puzzle's build
         shot(name + "-b-start");
@@ -173,6 +166,7 @@ TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
         auto paths = parking::testing::Solver(puzzle).solve();
         ASSERT_TRUE(paths.has_value());
         size_t longest = 0;
+        effects_.clear();
         for (size_t t = 0; t < paths->size(); ++t) {
             draw(puzzle, (*paths)[t], name + "-c-drag" + std::to_string(t + 1));
             longest = std::max(longest, (*paths)[t].size());
@@ -182,13 +176,39 @@ TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
         // The drive, the last sparkle, four seconds, and the fade back to the map.
         run("wait " + std::to_string(0.5 * static_cast<double>(longest) + 0.375 + 4.0 + 0.2));
         ASSERT_EQ(run("wait 1.2")["scene"], "Phase5_LevelSelection");
+        // One tune for the drive, a sparkle a parked trolley, one burst for the level.
+        auto count = [&](const char* effect) { return std::count(effects_.begin(), effects_.end(), effect); };
+        EXPECT_EQ(count("trolly music.mp3"), 1);
+        EXPECT_EQ(count("object rich sparkle.mp3"), puzzle.trolleyCount());
+        EXPECT_EQ(count("particle 2.mp3"), 1);
+    }
+
+    static inline fs::path folder;
+    std::unique_ptr<pv::headless::Driver> driver_;
+    std::vector<std::string> missing_;
+    std::vector<std::string> effects_;
+};
+
+TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
+    start();
+    for (int level = 1; level <= 20; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        if (level == 1 || level == 20) shot("parking-map-" + std::to_string(level));
+        auto buttons = levelButtons();
+        ASSERT_EQ(buttons.size(), 20u);
+        for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
+        ASSERT_NO_FATAL_FAILURE(play(level, buttons[level].first.center()));
     }
     EXPECT_TRUE(missing_.empty()) << missing_.front();
+    EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 
+    // After a restart every level is bright, and replaying an old one unlocks nothing more.
     start();
     auto buttons = levelButtons();
     ASSERT_EQ(buttons.size(), 20u);
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
+    ASSERT_NO_FATAL_FAILURE(play(2, buttons[2].first.center()));
+    EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ParkingDriveTest,

@@ -240,6 +240,29 @@ TEST_F(BakeTest, AFailedPictureLeavesTheOthersAndIsMadeOnceFixed) {
     EXPECT_TRUE(fs::exists(assets() / "Broken.png"));
 }
 
+// A table of texts becomes a property list of one array a column; its numbers must count
+// the rows, so that a row left out cannot move every later text to another language.
+TEST_F(BakeTest, TurnsATableOfTextsIntoAPropertyListAndChecksItsNumbers) {
+    write("texts/Words.table", "| number | Hello | Code |\n|---|---|---|\n| 0 | Hi & bye | en |\n| 1 | Γειά | el |\n");
+    auto made = run();
+    ASSERT_TRUE(made.ok()) << joined(made);
+    pugi::xml_document plist;
+    ASSERT_TRUE(plist.load_file((assets() / "Words.plist").c_str()));
+    auto dict = plist.child("plist").child("dict");
+    EXPECT_STREQ(dict.child("key").text().get(), "Hello"); // in the order of the columns
+    std::vector<std::string> hello;
+    for (auto key = dict.child("key"); key; key = key.next_sibling("key"))
+        if (std::string(key.text().get()) == "Hello")
+            for (auto text : key.next_sibling("array").children("string")) hello.push_back(text.text().get());
+    EXPECT_EQ(hello, (std::vector<std::string>{"Hi & bye", "Γειά"}));
+    for (auto key = dict.child("key"); key; key = key.next_sibling("key")) EXPECT_STRNE(key.text().get(), "number");
+
+    write("texts/Words.table", "| number | Hello |\n|---|---|\n| 0 | Hi |\n| 2 | Hej |\n");
+    auto failed = run();
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(joined(failed).find("Words.table"), std::string::npos) << joined(failed);
+}
+
 // A character drawn whole is cut into parts on one atlas page; its skeleton puts each part
 // back where it was drawn, relative to the bone it hangs on.
 TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
@@ -298,7 +321,7 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
 }
 
 // The pictures to look at: a sheet of what was baked and a strip of numbered frames.
-TEST_F(BakeTest, DrawsAContactSheetAndAFilmStrip) {
+TEST_F(BakeTest, DrawsAContactSheetAFilmStripAndAStage) {
     ASSERT_TRUE(run().ok());
     writeContactSheet(assets(), "Family", 0, root_ / "sheet.png");
     auto sheet = decodePng(readText(root_ / "sheet.png").value_or(""));
@@ -312,6 +335,20 @@ TEST_F(BakeTest, DrawsAContactSheetAndAFilmStrip) {
     ASSERT_TRUE(strip);
     EXPECT_GT(strip->width, 3 * 30);
     EXPECT_THROW(writeFilmStrip((root_ / "missing%d.png").string(), root_ / "x.png"), Error);
+
+    // A stage: the character where a scene puts it, and a child that counts from its parent.
+    const std::string header =
+        "| name | skeleton | parent | x | y | sx | sy | animation | time |\n|-|-|-|-|-|-|-|-|-|\n";
+    std::ofstream(root_ / "stage.table") << header << "| crate | Box | | 200 | 300 | 1 | 1 | | |\n"
+                                         << "| small | Box | crate | 100 | 0 | -0.5 | 0.5 | | |\n";
+    writeStage(root_ / "stage.table", assets(), root_ / "stage.png");
+    auto stage = decodePng(readText(root_ / "stage.png").value_or(""));
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->width, 1024);
+    EXPECT_EQ(pixel(*stage, 200, 768 - 365), (std::array<int, 4>{255, 0, 0, 255})); // the lid, y up
+    EXPECT_EQ(pixel(*stage, 300, 768 - 333), (std::array<int, 4>{255, 0, 0, 255})); // the child's lid, half size
+    std::ofstream(root_ / "orphan.table") << header << "| lost | Box | nobody | 0 | 0 | 1 | 1 | | |\n";
+    EXPECT_THROW(writeStage(root_ / "orphan.table", assets(), root_ / "x.png"), Error);
 }
 
 // A kind registered from outside, as the sound jobs are: its jobs run programs, and a program

@@ -44,8 +44,9 @@ std::string boardSvg(int level, const fs::path& kit) {
     const float step = parking::gridStep(level);
     const float pad = 14;
     const float left = xs.front() - step / 2 - pad, right = xs.back() + step / 2 + pad;
-    const float top = kScreenHeight - (ys.back() + step / 2 + pad);
-    const float bottom = kScreenHeight - (ys.front() - step / 2 - pad);
+    // The frame stays on the picture, however close to the edge the cells come.
+    const float top = std::max(2.0f, kScreenHeight - (ys.back() + step / 2 + pad));
+    const float bottom = std::min(kScreenHeight - 2, kScreenHeight - (ys.front() - step / 2 - pad));
     const std::string href = kit.string();
     static const char* const obstacles[] = {"boxes", "plant", "cone"};
 
