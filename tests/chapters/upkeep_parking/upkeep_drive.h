@@ -51,6 +51,9 @@ protected:
 
     /// The game started with a seed, and the chapter opened as the chapter map opens it.
     void start(int chapter, uint64_t seed) {
+        // As in a new process: start-up only ever sets the screen's flags.
+        isIphone = isIphone5 = isIphone6 = false;
+        I5_Width = I5_Height = 0;
         pv::headless::DriverOptions options;
         options.size = GetParam();
         options.seed = seed;

@@ -64,7 +64,7 @@ const delivery::TruckLook kTruck{"truck_front-part.png",
                                  {200, 118},
                                  {293, 120},
                                  {239, 155},
-                                 -1,
+                                 -2, // the seat back stands behind the driver
                                  1};
 
 delivery::TruckPose truckPose(float front, float frontTyre, float frontBackTyre, float back,
