@@ -100,13 +100,7 @@ TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
     EXPECT_LT(counterItems().at(items.begin()->first).centre().distance(home), 1.0f);
     up(kPlate);
 
-    // The next button pulses.
-    const auto next1 = tagged(1006);
-    wait(0.12);
-    const auto next2 = tagged(1006);
-    ASSERT_FALSE(next1.empty());
-    ASSERT_FALSE(next2.empty());
-    EXPECT_NE(next1.front().box.size.width, next2.front().box.size.width);
+    expectNextButtonPulses();
     expectNothingMissing();
 }
 

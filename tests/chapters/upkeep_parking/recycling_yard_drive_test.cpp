@@ -122,12 +122,7 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
     wait(2.0);
     shot("recycling-end");
     EXPECT_TRUE(has(heard(), "particle 2.mp3"));
-    const auto next1 = tagged(1006);
-    wait(0.12);
-    const auto next2 = tagged(1006);
-    ASSERT_FALSE(next1.empty());
-    ASSERT_FALSE(next2.empty());
-    EXPECT_NE(next1.front().box.size.width, next2.front().box.size.width) << "the next button pulses";
+    expectNextButtonPulses();
     expectNothingMissing();
 }
 

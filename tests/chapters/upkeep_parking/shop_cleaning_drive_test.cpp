@@ -182,12 +182,7 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
     wait(5.0);
     shot("cleaning-end");
     EXPECT_TRUE(has(heard(), "particle 2.mp3"));
-    const auto next1 = tagged(1006);
-    wait(0.12);
-    const auto next2 = tagged(1006);
-    ASSERT_FALSE(next1.empty());
-    ASSERT_FALSE(next2.empty());
-    EXPECT_NE(next1.front().box.size.width, next2.front().box.size.width) << "the next button pulses";
+    expectNextButtonPulses();
     expectNothingMissing();
 }
 

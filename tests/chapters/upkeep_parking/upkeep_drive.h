@@ -145,13 +145,17 @@ protected:
     static bool hasAny(const std::vector<std::string>& names, std::initializer_list<const char*> wanted) {
         return std::any_of(wanted.begin(), wanted.end(), [&](const char* w) { return has(names, w); });
     }
-    /// Every picture, skeleton and font the chapter asked for was there.
-    void expectNothingMissing() {
-        std::vector<std::string> pictures;
-        for (const auto& name : missing_)
-            if (!name.ends_with(".json") && !name.ends_with(".atlas")) pictures.push_back(name);
-        EXPECT_TRUE(pictures.empty()) << "missing: " << ::testing::PrintToString(pictures);
+    /// The chapter is done: the panel's next button pulses (its size changes from frame to frame).
+    void expectNextButtonPulses() {
+        const auto before = tagged(1006);
+        wait(0.12);
+        const auto after = tagged(1006);
+        ASSERT_FALSE(before.empty());
+        ASSERT_FALSE(after.empty());
+        EXPECT_NE(before.front().box.size.width, after.front().box.size.width) << "the next button pulses";
     }
+    /// Every picture, skeleton and font the chapter asked for was there.
+    void expectNothingMissing() { EXPECT_TRUE(missing_.empty()) << "missing: " << ::testing::PrintToString(missing_); }
 
     fs::path folder_;
     std::unique_ptr<pv::headless::Driver> driver_;
