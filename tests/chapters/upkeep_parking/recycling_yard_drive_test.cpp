@@ -113,7 +113,9 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
 
         for (int loaded = 0; loaded < 3; ++loaded) {
             const Seen product = products().front();
-            drag(product.centre(), {740, 215}, 15);
+            drag(product.centre(), {740, 215}, 15, true, [&](int step) {
+                if (round == 1 && loaded == 0 && step == 4) shot("recycling-loading");
+            });
             ASSERT_EQ(products().size(), static_cast<size_t>(2 - loaded)) << "product " << product.tag << " is loaded";
             wait(0.3);
         }

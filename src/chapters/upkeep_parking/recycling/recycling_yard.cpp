@@ -18,6 +18,7 @@ namespace {
 
 constexpr int kShareCode = 6; // ShareView_Phase6
 constexpr int kTopZ = 276447232;
+constexpr int kProductZ = 10; ///< the machines' products, above the shopkeeper (z 9)
 
 /// A bin by place: its pictures, where it stands, what it takes and where its machine's
 /// product comes out.
@@ -378,7 +379,7 @@ void Phase6::touchMoved(pv::Vec2 p) {
         hint_->HideHint();
         auto& product = *products_[static_cast<size_t>(selected - 7)];
         product.setPosition(p.x, p.y + 100 * RatioY());
-        product.setZ(10);
+        product.setZ(kProductZ + 2);
         if (product.boundingBox().intersects(trolleyBasket())) loadProduct(selected - 7);
         return;
     }
@@ -416,7 +417,7 @@ void Phase6::touchEnded(pv::Vec2 p) {
         if (productsLoaded == 0) pulseProduct();
         const int bin = selected - 7;
         auto& product = *products_[static_cast<size_t>(bin)];
-        product.setZ(8);
+        product.setZ(kProductZ);
         product.setPosition(design(kBins[bin].productRelease));
         selected = -1;
     }
@@ -546,7 +547,8 @@ void Phase6::binopenAnimation() {
     productNumber[b] = previousProduct[b] = drawProduct(previousProduct[b]);
     after(2.0f, &Phase6::binopenSOund);
     if (products_[b]) products_[b]->removeFromParent();
-    auto product = addPicture(*this, numbered(look.productPrefix, productNumber[b]), look.productStart, 2);
+    // It stands in front of the shopkeeper, who waits beside the right machine, so none is hidden.
+    auto product = addPicture(*this, numbered(look.productPrefix, productNumber[b]), look.productStart, kProductZ);
     product->setScale(0);
     product->setTag(7 + bin);
     product->run(pv::sequence(
