@@ -1,6 +1,7 @@
 // An hour left alone in each scene leaves memory flat: idle loops that come round, timers
 // that schedule themselves again and animation queues that the loops keep filling all give
-// back what they take. The clock is fast-forwarded in the director's longest step.
+// back what they take (the clock fast-forwarded in the director's longest step); and ten
+// tours of every scene keep no more than one.
 #include "app/navigation.h"
 #include "chapters/upkeep_parking/parking_puzzle.h"
 #include "hosts/common/linked_game.h"
@@ -15,6 +16,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +48,31 @@ void idle(double seconds) {
     for (double t = 0; t < seconds; t += pv::Director::kMaxStep) pv::director().step(pv::Director::kMaxStep);
 }
 
+// The game under the headless driver, its writable folder removed afterwards.
+class Game {
+public:
+    Game() {
+        data_ = fs::temp_directory_path() / ("plumvale-idle-" + std::to_string(::getpid()));
+        fs::remove_all(data_);
+        pv::headless::DriverOptions options;
+        options.size = {1024, 768};
+        options.seed = 5;
+        options.assets = PLUMVALE_ASSETS;
+        options.data = data_.string();
+        driver = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
+        if (driver) driver->run("wait 1");
+    }
+    ~Game() {
+        driver.reset();
+        fs::remove_all(data_);
+    }
+    std::unique_ptr<pv::headless::Driver> driver;
+    std::string error;
+
+private:
+    fs::path data_;
+};
+
 struct IdleScene {
     const char* name;
     std::function<pv::Ref<pv::Scene>()> make;
@@ -56,17 +84,9 @@ TEST_P(IdleHour, LeavesMemoryFlat) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps freed memory aside";
 #endif
-    fs::path data = fs::temp_directory_path() / ("plumvale-idle-" + std::to_string(::getpid()));
-    fs::remove_all(data);
-    pv::headless::DriverOptions options;
-    options.size = {1024, 768};
-    options.seed = 5;
-    options.assets = PLUMVALE_ASSETS;
-    options.data = data.string();
-    std::string error;
-    auto driver = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
-    ASSERT_NE(driver, nullptr) << error;
-    driver->run("wait 1");
+    Game game;
+    ASSERT_NE(game.driver, nullptr) << game.error;
+    auto& driver = game.driver;
 
     pv::director().run(GetParam().make());
     driver->run("frames 2"); // drawn, so that labels and pictures are made
@@ -82,16 +102,40 @@ TEST_P(IdleHour, LeavesMemoryFlat) {
     EXPECT_LE(after.queuedAnimations, settled.queuedAnimations);
     EXPECT_LT(after.heapBytes, settled.heapBytes + (64u << 10))
         << "grew by " << static_cast<long>(after.heapBytes - settled.heapBytes) << " bytes";
-    driver.reset();
-    fs::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenes, IdleHour,
-                         ::testing::Values(IdleScene{"Title", [] { return openingScene(); }},
-                                           IdleScene{"ChapterMap", [] { return chapterMapScene(); }},
-                                           IdleScene{"LanguagePicker", [] { return LanguageSelection::scene(); }},
-                                           IdleScene{"ParkingLevels", [] { return chapterScene(5); }},
-                                           IdleScene{"ParkingPuzzle", [] { return Phase5_TrolyParking::scene(); }}),
+const IdleScene kScenes[] = {
+    {"Title", [] { return openingScene(); }},
+    {"ChapterMap", [] { return chapterMapScene(); }},
+    {"LanguagePicker", [] { return LanguageSelection::scene(); }},
+    {"ParkingLevels", [] { return chapterScene(5); }},
+    {"ParkingPuzzle", [] { return Phase5_TrolyParking::scene(); }},
+};
+INSTANTIATE_TEST_SUITE_P(Scenes, IdleHour, ::testing::ValuesIn(kScenes),
                          [](const auto& scene) { return std::string(scene.param.name); });
+
+// Going round every scene again and again keeps neither pictures nor anything else.
+TEST(Tours, TenToursOfEveryScene) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed memory aside";
+#endif
+    Game game;
+    ASSERT_NE(game.driver, nullptr) << game.error;
+    auto tour = [&] {
+        for (const IdleScene& scene : kScenes) {
+            pv::director().run(scene.make());
+            game.driver->run("frames 3");
+        }
+    };
+    tour();
+    Census first = census();
+    size_t firstTextures = pv::director().stats().textureBytes;
+    for (int i = 1; i < 10; ++i) tour();
+    Census tenth = census();
+    EXPECT_EQ(pv::director().stats().textureBytes, firstTextures);
+    EXPECT_EQ(tenth.nodes, first.nodes);
+    EXPECT_LT(tenth.heapBytes, first.heapBytes + (256u << 10))
+        << "grew by " << static_cast<long>(tenth.heapBytes - first.heapBytes) << " bytes";
+}
 
 } // namespace
