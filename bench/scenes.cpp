@@ -9,7 +9,10 @@
 
 #include "app/game_application.h"
 #include "app/navigation.h"
+#include "chapters/stall_shelves/phase2_shopping.h"
 #include "chapters/upkeep_parking/parking_puzzle.h"
+#include "checkout/BagPackingView.h"
+#include "checkout/MoneyCollection.h"
 #include "menus/chapter_map.h"
 #include "menus/language_selection.h"
 #include "platform/audio/audio.h"
@@ -53,6 +56,11 @@ std::vector<SceneEntry> scenes() {
         {"chapter map", [] { return chapterMapScene(); }},
         {"language picker", [] { return LanguageSelection::scene(); }},
         {"parking puzzle", [] { return Phase5_TrolyParking::scene(); }},
+        {"stall shopping", [] { return Phase2_View2_shoppingView::scene(); }},
+        {"weighing", [] { return weighingScene(); }},
+        {"scanner", [] { return scannerScene(); }},
+        {"bag packing", [] { return BagPackingView::scene(); }},
+        {"money", [] { return MoneyCollection::scene(); }},
     };
     for (int chapter = 1; chapter <= 8; ++chapter)
         list.push_back({"chapter " + std::to_string(chapter), [chapter] { return chapterScene(chapter); }});
