@@ -36,6 +36,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -99,7 +100,7 @@ class Stage {
 public:
     bool open(std::string* error) {
         namespace fs = std::filesystem;
-        data_ = fs::temp_directory_path() / "plumvale-scene-bench";
+        data_ = fs::temp_directory_path() / ("plumvale-scene-bench-" + std::to_string(::getpid()));
         fs::remove_all(data_);
         fs::create_directories(data_);
         if (!assets::setRoot(PLUMVALE_ASSETS)) {
@@ -241,13 +242,14 @@ void report(const std::string& csvPath) {
                         r.worst(), mb(r.textureBytes).c_str(), r.drawCalls, r.meets() ? "" : "  MISSES");
 
     std::ofstream csv(csvPath);
+    // One row a scene; the launch has a row of its own, with only its yardstick and launch columns.
     csv << "scene,yardstick_ms,draw_yardsticks,step_yardsticks,build_yardsticks,worst_yardsticks,texture_bytes,"
-           "draw_calls,meets_targets\n";
-    csv << "launch," << yardstick << ",,,," << launch << ",,," << (launch <= kLaunch ? "yes" : "no") << "\n";
+           "draw_calls,launch_yardsticks,meets_targets\n";
+    csv << "launch," << yardstick << ",,,,,,," << launch << ',' << (launch <= kLaunch ? "yes" : "no") << "\n";
     for (const Row& r : rows)
         if (r.yardstickMs > 0)
             csv << '"' << r.scene << "\"," << r.yardstickMs << ',' << r.draw() << ',' << r.step() << ',' << r.build()
-                << ',' << r.worst() << ',' << r.textureBytes << ',' << r.drawCalls << ',' << (r.meets() ? "yes" : "no")
+                << ',' << r.worst() << ',' << r.textureBytes << ',' << r.drawCalls << ",," << (r.meets() ? "yes" : "no")
                 << "\n";
     std::printf("\nwritten to %s\n", csvPath.c_str());
 }
