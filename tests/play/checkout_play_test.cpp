@@ -2,76 +2,74 @@
 // touch alone: things are found on the screen through the driver's list of nodes, by picture
 // name, and dragged where the hand or the ring shows.
 
+#include "app/game_application.h"
 #include "app/globals.h"
 #include "checkout/BagPackingView.h"
 #include "checkout/Laser_Print_view.h"
 #include "checkout/Shoping_view.h"
+#include "hosts/headless/driver.h"
 #include "platform/scene/director.h"
-#include "tests/play/play_fixture.h"
+#include "tests/play/checkout_steps.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 namespace {
+namespace fs = std::filesystem;
 using nlohmann::json;
+
 using play::Box;
 
-class CheckoutPlay : public play::PlayFixture {
+class CheckoutPlay : public ::testing::Test, public play::CheckoutSteps {
 protected:
+    CheckoutPlay() : CheckoutSteps([](const std::string& line) { return driver->run(line); }) {}
+
+    // One driver for the process: the engine it drives is the process's own. The game starts
+    // as a host starts it; each flow then opens its first checkout scene.
+    static void SetUpTestSuite() {
+        folder = fs::temp_directory_path() / ("plumvale-checkout-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        pv::headless::DriverOptions options;
+        options.size = {1024, 768};
+        if (const char* size = std::getenv("PLUMVALE_SIZE")) {
+            int w = 0, h = 0;
+            if (std::sscanf(size, "%dx%d", &w, &h) == 2) options.size = {w, h};
+        }
+        options.seed = 17;
+        options.assets = PLUMVALE_ASSETS;
+        options.data = (folder / "data").string();
+        pv::hosts::Game game;
+        game.makeApplication = [] { return makeGameApplication(); };
+        std::string error;
+        driver = pv::headless::Driver::start(options, game, &error).release();
+        ASSERT_NE(driver, nullptr) << error;
+    }
+    static void TearDownTestSuite() {
+        delete driver;
+        driver = nullptr;
+        fs::remove_all(folder);
+    }
+
     /// Sets the hand-over globals and opens the flow's first checkout scene, as the chapter
     /// before it would.
-    void start(const std::function<pv::Ref<pv::Scene>()>& firstScene) {
+    void start(const std::function<pv::Ref<pv::Scene>()>& first) {
         ASSERT_NE(driver, nullptr);
         run("wait 0");
-        pv::director().replace(firstScene(), pv::roundFade(1.0));
+        pv::director().replace(first(), pv::roundFade(1.0));
         run("wait 0");
         missing_.clear();
     }
 
-    /// The total: the till's five labels come first, then the tags' whole part, "." and
-    /// cents, three to a bag; the total is their true sum, cents included.
-    void afterScanning() override {
-        auto shown = texts();
-        if (label_ != "fresh" || shown.size() < 5 + 15) return;
-        int sum = 0;
-        for (size_t t = 5; t + 2 < shown.size(); t += 3) {
-            EXPECT_EQ(shown[t + 1], ".");
-            EXPECT_EQ(shown[t + 2].size(), 2u) << "cents in two digits: " << shown[t + 2];
-            sum += std::stoi(shown[t]) * 100 + std::stoi(shown[t + 2]);
-        }
-        int total = std::stoi(shown[0] + shown[1]) * 100 + std::stoi(shown[3] + shown[4]);
-        EXPECT_EQ(total, sum) << "the till shows the true sum";
-    }
-
-    void beforePaying(float dx) override {
-        if (label_ == "list") expectHintAtPieceOneAfterAMiss(dx);
-    }
-
-    /// A piece dropped on the counter sends the hand from piece 1 to piece 1's own compartment.
-    void expectHintAtPieceOneAfterAMiss(float dx) {
-        // Piece 1 lies at its home; its kind is the one whose picture stands there.
-        int kind = 0;
-        Box one;
-        for (int k = 1; k <= 8 && kind == 0; ++k)
-            for (const Box& b : find(coinPicture(k)))
-                if (std::abs(b.cx() - (298 + dx)) < 2 && std::abs(b.cy() - 625) < 2) {
-                    kind = k;
-                    one = b;
-                }
-        ASSERT_NE(kind, 0) << "piece 1 at its home";
-        // Another piece, dropped where no compartment is.
-        carry(one, 900 + dx, 560);
-        float nearest = 1e9f;
-        for (int frame = 0; frame < 100; ++frame) {
-            run("wait 0.0167");
-            if (auto hand = first("Indication_Hand.png")) {
-                // The hand's picture stands 50 units right of the point it shows.
-                float ddx = hand->cx() - 50 - (kCompartments[kind][0] + dx), ddy = hand->cy() - kCompartments[kind][1];
-                nearest = std::min(nearest, std::sqrt(ddx * ddx + ddy * ddy));
-            }
-        }
-        EXPECT_LT(nearest, 8.0f) << "the hand reaches piece 1's compartment";
-        wait(0.5);
-    }
+    static inline pv::headless::Driver* driver = nullptr;
+    static inline fs::path folder;
 };
 
 TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
@@ -83,49 +81,7 @@ TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
         cakeViewrandChar = {};
         return Shoping_view::scene();
     });
-    std::vector<std::string> bags;
-    for (int kind : {1, 5, 9, 12, 16}) bags.push_back("Shopping_machine_food-bag" + std::to_string(kind) + ".png");
-    const int kinds[] = {1, 5, 9, 12, 16};
-    wait(3.3 + 2.8);
-    shot("scale");
-    for (int b = 0; b < 5; ++b) {
-        if (b == 0) {
-            // A button of another food does nothing.
-            auto decoy = first("Shopping_machine_product" + std::to_string(Phase_1_Rendum_number[2]) + ".png");
-            ASSERT_TRUE(decoy);
-            effects_.clear();
-            tap(decoy->cx(), decoy->cy());
-            wait(0.5);
-            EXPECT_TRUE(std::find(effects_.begin(), effects_.end(), "Tap button.mp3") == effects_.end());
-        }
-        // The button that shows the bag's food.
-        auto button = first("Shopping_machine_product" + std::to_string(kinds[b]) + ".png");
-        ASSERT_TRUE(button);
-        tap(button->cx(), button->cy());
-        wait(2.6);
-        auto bag = first(bags[static_cast<size_t>(b)]);
-        ASSERT_TRUE(bag) << bags[static_cast<size_t>(b)];
-        if (b == 0) {
-            shot("tagged");
-            // Let go away from the cart: the bag goes back onto the scale and can be carried again.
-            drag(bag->cx(), bag->cy(), 500, 600);
-            release(500, 600);
-            wait(1.5);
-            auto back = first(bags[0]);
-            ASSERT_TRUE(back);
-            EXPECT_NEAR(back->cx(), bag->cx(), 20);
-            EXPECT_NEAR(back->cy(), bag->cy(), 20);
-            bag = back;
-        }
-        run("down " + std::to_string(bag->cx()) + " " + std::to_string(bag->cy()));
-        auto ring = first("RoundIndication.png");
-        ASSERT_TRUE(ring) << "the ring marks the cart";
-        // The bag rides 70 above the finger: it is carried onto the ring.
-        drag(bag->cx(), bag->cy(), ring->cx(), ring->cy() - 70, 12, true);
-        release(ring->cx(), ring->cy() - 70);
-        wait(b == 4 ? 4.0 : 4.4);
-    }
-    EXPECT_EQ(scene_, "Laser_Print_view");
+    weighAll();
     scanAll(5, 4.0);
     payAll();
     packAll("Shopping_machine_food-bag", 5);
