@@ -77,6 +77,7 @@ protected:
     void startFromTheMap() {
         start(0);
         wait(1.5);
+        shot("map");
         auto tile = till_.first("levelscreen_phase07.png");
         ASSERT_TRUE(tile) << "the tile of chapter 7";
         tap(pv::Vec2{tile->cx(), tile->cy()});
