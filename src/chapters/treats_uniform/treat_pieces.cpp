@@ -138,7 +138,9 @@ PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::
     layout.slots = {{{799, 545}, {799, 435}, {799, 319}, {799, 201}, {799, 545}, {799, 435}}};
     layout.panel = "ph7_panel.png";
     layout.panels = {{{940, 381}, {791, 381}}};
-    layout.upAt = {798, 660};
+    // Low enough that the previous-chapter button, which the cake scene moves above the picker,
+    // leaves the whole arrow to the child's finger on every screen.
+    layout.upAt = {798, 631};
     layout.downAt = {798, 93};
     layout.z = z;
     return layout;

@@ -131,6 +131,21 @@ protected:
         return {box[0].get<float>() + box[2].get<float>() / 2, box[1].get<float>() + box[3].get<float>() / 2};
     }
     static std::string at(pv::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); }
+    /// The panel's chapter buttons leave the whole of the picker's up arrow to the arrow.
+    void expectUpArrowUncovered() {
+        auto up = find(tag::kUp);
+        ASSERT_TRUE(up);
+        for (int item : {1005, 1006}) {
+            auto button = find(item);
+            if (!button) continue;
+            const json &a = (*up)["box"], &b = (*button)["box"];
+            bool apart = a[0].get<float>() + a[2].get<float>() <= b[0].get<float>() ||
+                         b[0].get<float>() + b[2].get<float>() <= a[0].get<float>() ||
+                         a[1].get<float>() + a[3].get<float>() <= b[1].get<float>() ||
+                         b[1].get<float>() + b[3].get<float>() <= a[1].get<float>();
+            EXPECT_TRUE(apart) << "button " << item << " " << b.dump() << " covers the up arrow " << a.dump();
+        }
+    }
     void tap(pv::Vec2 p) {
         run("down " + at(p));
         run("up " + at(p));
@@ -263,8 +278,10 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
     EXPECT_EQ(runningView, FlowCake);
 
     std::array<CakeLook, 3> made;
+    wait(1.3);
+    expectUpArrowUncovered();
     for (int cake = 1; cake <= 3; ++cake) {
-        wait(1.3);
+        if (cake > 1) wait(1.3);
         for (int category = 1; category <= 4; ++category) {
             if (category > 1) {
                 ASSERT_TRUE(tap(tag::kCategory + category)) << "category " << category;
@@ -303,6 +320,7 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
         EXPECT_TRUE(seen) << "cake " << box << " comes to the boxing table as it was made";
         treats::Wrapping chosen;
         if (box == 1) {
+            expectUpArrowUncovered();
             shot("box_wish");
             ASSERT_TRUE(tap(tag::kDone)) << "a bare box is not what the customer wished";
             wait(0.7);
