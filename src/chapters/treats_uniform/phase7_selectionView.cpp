@@ -86,18 +86,19 @@ void phase7_selectionView::addStands() {
         addPicture(*candyContainer_, "Phase7selectionView_candy0" + std::to_string(i + 1) + ".png", kCandies[i], 0);
 }
 
-// The shopkeeper walks in from the left with her reflection in the shiny floor.
+// The shopkeeper walks in from the left behind the stands (under their containers), with her
+// reflection in the shiny floor: her own size, upside down, its feet on hers.
 void phase7_selectionView::walkInShopkeeper() {
     shopkeeper_ = pv::SkeletonNode::create("Shopkeeper_stand.json", "Shopkeeper_stand.atlas");
     shopkeeper_->setTimeScale(1);
     shopkeeper_->addAnimation(0, "Walk_step_1", false);
-    add(shopkeeper_, 3);
+    add(shopkeeper_, 1);
     shopkeeper_->setScale(RatioMean() * 0.75f);
     shopkeeper_->setPosition(design(-182, 60));
 
     reflection_ = pv::SkeletonNode::create("Shopkeeper_stand_1.json", "Shopkeeper_stand_1.atlas");
-    reflection_->setScale(0.65f, -0.65f);
-    reflection_->setPosition(design(-20, -30));
+    reflection_->setScale(1, -1);
+    reflection_->setPosition(0, 0);
     shopkeeper_->add(reflection_, 98);
     for (const char* step : {"Walk_step_1", "Walk_step_2", "Walk_step_2", "Walk_step_3"})
         reflection_->addAnimation(0, step, false);
