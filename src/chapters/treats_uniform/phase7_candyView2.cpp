@@ -219,10 +219,24 @@ void phase7_candyView2::addJars() {
             addPicture(*this, treats::fill("candyview1_plate_candy0%d.png", kind), kJars[static_cast<size_t>(kind)], 3);
         jar->setTag(treats::tag::kBowl + kind);
     }
+    // The jars, their candies, pick zones and hints move left together by what would run off
+    // the right edge of the screen.
+    float overflow = 0;
+    for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
+        const auto& jar = *jars_[static_cast<size_t>(kind)];
+        float right = x() + jar.x() + jar.contentSize().width * jar.scaleX() / 2;
+        overflow = std::max(overflow, right - My_ScreenSize.width);
+    }
+    jarShift_ = -overflow;
+    for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
+        auto& jar = *jars_[static_cast<size_t>(kind)];
+        jar.setX(jar.x() + jarShift_);
+    }
     for (int candy = 1; candy <= treats::kLastCandy; ++candy) {
         auto& sprite = jarCandies_[static_cast<size_t>(candy)];
         sprite = addPicture(*this, treats::fill("candyview1_candy0%d.png", candy),
                             kJarCandies[static_cast<size_t>(candy)], 10, Fit::Mean);
+        sprite->setX(sprite->x() + jarShift_);
         sprite->setTag(treats::tag::kCandy + candy);
     }
 }
@@ -276,7 +290,7 @@ void phase7_candyView2::appre() {
 }
 
 void phase7_candyView2::onewayhint() {
-    pv::Vec2 from = design(kJarHints[static_cast<size_t>(wish_[0])]);
+    pv::Vec2 from = design(kJarHints[static_cast<size_t>(wish_[0])]) + pv::Vec2{jarShift_, 0};
     pv::Vec2 to = design(kHintEnd);
     hint_->OneWayHintAnimation(0.5f, from.x, from.y, to.x, to.y, 1, 1);
 }
@@ -313,7 +327,7 @@ void phase7_candyView2::react(const char* babyLook) {
 void phase7_candyView2::touchBegan(pv::Vec2 p) {
     touchPoint_ = p;
     if (touchLock) return;
-    pv::Vec2 d{p.x / RatioX(), p.y / RatioY()};
+    pv::Vec2 d{(p.x - jarShift_) / RatioX(), p.y / RatioY()};
     for (const auto& zone : kZones) {
         if (d.x < zone.x0 || d.x > zone.x1 || d.y < zone.y0 || d.y > zone.y1) continue;
         if (kindDelivered_[static_cast<size_t>(zone.kind)]) continue;

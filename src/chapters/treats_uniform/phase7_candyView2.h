@@ -86,6 +86,9 @@ private:
     pv::Ref<ParticleSetup> burst_;
     IdleLoop customersIdle_, babyIdle_;
     pv::Vec2 touchPoint_;
+    /// How far left the jars stand from their design places, in layer units: on the wide screens
+    /// the layer's shift would push the right-hand jars off the screen.
+    float jarShift_ = 0;
 };
 
 namespace treats {

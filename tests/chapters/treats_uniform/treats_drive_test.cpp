@@ -403,6 +403,12 @@ TEST_P(TreatsDriveTest, TheCandyPathIsPlayedByTouch) {
         wait(customer == 1 ? 4.5 : 11.0);
         auto wish = tagsBetween(tag::kCandyWish + 1, tag::kCandyWish + 8);
         ASSERT_EQ(wish.size(), 3u) << "customer " << customer;
+        for (int kind = 1; customer == 1 && kind <= 8; ++kind) {
+            auto jar = find(tag::kBowl + kind);
+            ASSERT_TRUE(jar) << "jar " << kind;
+            const json& box = (*jar)["box"];
+            EXPECT_LE(box[0].get<float>() + box[2].get<float>(), 1024.5f) << "jar " << kind << " runs off the screen";
+        }
         auto bag = find(tag::kBag);
         ASSERT_TRUE(bag);
         pv::Vec2 ring{177, 501 - 100};
