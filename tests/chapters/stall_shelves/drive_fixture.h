@@ -1,13 +1,15 @@
 #pragma once
-// A chapter played by touch through the headless driver, on the baked pictures: the test
-// finds things by what their pictures show and where they are on the screen, drags them as a
-// finger would, and saves screenshots to look at.
+// A chapter played by touch through the headless driver, on the baked pictures, from its tile
+// on the chapter map to the end of the checkout: the test finds things by what their pictures
+// show and where they are on the screen, drags them as a finger would, and saves screenshots
+// to look at. The checkout is played with the checkout's own play steps.
 
 #include "hosts/headless/driver.h"
 
 #include "app/globals.h"
 #include "app/navigation.h"
 #include "platform/scene/director.h"
+#include "tests/play/checkout_steps.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +25,19 @@ namespace stalltest {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-/// Starts straight in a chapter, on a screen of the test's size.
-class ChapterApp : public pv::Application {
+/// Starts on the chapter map, on a screen of the test's size.
+class MapApp : public pv::Application {
 public:
-    explicit ChapterApp(int chapter) : chapter_(chapter) {}
     bool launchFinished() override {
         auto& d = pv::director();
         My_ScreenSize = {1024, 768};
         isIphone5 = d.surfaceWidth() == 1136 && d.surfaceHeight() == 640;
         I5_Width = isIphone5 ? 44 : 0;
-        Phase_runningView = runningView = chapter_;
-        d.run(chapterScene(chapter_));
+        d.run(chapterMapScene());
         return true;
     }
     void didEnterBackground() override {}
     void willEnterForeground() override {}
-
-private:
-    int chapter_;
 };
 
 struct Point {
@@ -49,7 +46,9 @@ struct Point {
 
 class ChapterDrive : public ::testing::TestWithParam<pv::hosts::PixelSize> {
 protected:
-    void start(int chapter, uint64_t seed) {
+    /// Opens the chapter map and taps the chapter's tile (its picture is numbered by tile);
+    /// returns once the chapter's first scene is built.
+    void start(int tile, const std::string& firstScene, uint64_t seed) {
         folder_ = fs::temp_directory_path() / ("pv_stall_drive_" + std::to_string(::getpid()));
         fs::remove_all(folder_);
         pv::headless::DriverOptions options;
@@ -58,10 +57,22 @@ protected:
         options.assets = PLUMVALE_BAKED_ASSETS;
         options.data = (folder_ / "data").string();
         pv::hosts::Game game;
-        game.makeApplication = [chapter] { return std::make_unique<ChapterApp>(chapter); };
+        game.makeApplication = [] { return std::make_unique<MapApp>(); };
         std::string error;
         driver_ = pv::headless::Driver::start(options, game, &error);
         ASSERT_TRUE(driver_) << error;
+        till_ = play::CheckoutSteps([this](const std::string& line) { return run(line); },
+                                    [this](const std::string& name) { shot(name); });
+        wait(1.5);
+        auto tileNode = first("levelscreen_phase0" + std::to_string(tile) + ".png");
+        ASSERT_TRUE(tileNode) << "tile " << tile << " on the map";
+        tap(centre(*tileNode));
+        waitForScene(firstScene, 4);
+    }
+    /// Steps a tenth of a second at a time until that scene is the newest one.
+    void waitForScene(const std::string& name, double seconds) {
+        for (double t = 0; t < seconds && scene() != name; t += 0.1) wait(0.1);
+        ASSERT_EQ(scene(), name);
     }
     void TearDown() override {
         driver_.reset();
@@ -151,6 +162,7 @@ protected:
     fs::path folder_;
     std::unique_ptr<pv::headless::Driver> driver_;
     std::vector<json> events_;
+    play::CheckoutSteps till_;
 };
 
 } // namespace stalltest

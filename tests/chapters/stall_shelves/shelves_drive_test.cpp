@@ -1,5 +1,7 @@
-// Chapter 2 played by touch: the seven missing products into their gaps, then three customers'
-// lists filled from the shelves by peeking into the list, with wrong products on the way.
+// Chapter 2 played by touch from its tile on the map: the seven missing products into their
+// gaps, then three customers' lists filled from the shelves by peeking into the list, with
+// wrong products on the way; then the goods scanned, paid for and packed, up to the pulsing
+// next button.
 
 #include "tests/chapters/stall_shelves/drive_fixture.h"
 
@@ -45,9 +47,8 @@ protected:
 // The shelves are restocked and three lists filled by touch, on the shelf set that the seed
 // draws.
 void ShelvesDrive::play(uint64_t seed, int bunch) {
-    start(2, seed);
+    start(3, "Phase2_View1_ZigPuzzel", seed);
     wait(4.5);
-    ASSERT_EQ(scene(), "Phase2_View1_ZigPuzzel");
     std::string set = "bunch" + std::to_string(bunch) + "-";
     shot(set + "puzzle-start");
 
@@ -151,16 +152,22 @@ void ShelvesDrive::play(uint64_t seed, int bunch) {
             wait(2);
             shot(set + "shopping-end");
         }
-        wait(6.5);
+        if (customer != 3) wait(6.5);
     }
-    EXPECT_EQ(scene(), "Laser_Print_view") << "the three customers' goods go on to the till";
+    waitForScene("Laser_Print_view", 9); // the three customers' goods go on to the till
     EXPECT_GE(characterselected, 1);
     EXPECT_LE(characterselected, 2) << "the last customer is a mother";
+
+    till_.setLabel(set + "till");
+    till_.scanAll(6, 5.0);
+    till_.payAll();
+    till_.packAll("Phase2_Bunch" + std::to_string(bunch) + "_ScanItem_", 6);
+    till_.expectNextPulsing();
     EXPECT_TRUE(missing().empty()) << testing::PrintToString(missing());
 }
 
-TEST_P(ShelvesDrive, Bunch1) { play(3, 1); }
-TEST_P(ShelvesDrive, Bunch2) { play(2, 2); }
+TEST_P(ShelvesDrive, Bunch1) { play(8, 1); }
+TEST_P(ShelvesDrive, Bunch2) { play(5, 2); }
 TEST_P(ShelvesDrive, Bunch3) { play(1, 3); }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShelvesDrive,

@@ -1,5 +1,6 @@
-// Chapter 1 played by touch: the rotten food into the bin, the fresh food into its places, and
-// the mother's list into her cart, with wrong moves on the way.
+// Chapter 1 played by touch from its tile on the map: the rotten food into the bin, the fresh
+// food into its places and the mother's list into her cart, with wrong moves on the way; then
+// the goods weighed, scanned, paid for and packed, up to the pulsing next button.
 
 #include "tests/chapters/stall_shelves/drive_fixture.h"
 
@@ -18,7 +19,7 @@ int numberIn(const std::string& name, const std::string& stem) {
 class StallDrive : public ChapterDrive {};
 
 TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
-    start(1, 11);
+    start(1, "Phase_1", 11);
     wait(1.5);
     shot("stall-opening");
     wait(6.5);
@@ -151,8 +152,14 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     EXPECT_EQ(bought, wanted);
     wait(1);
     shot("stall-end");
-    wait(3);
-    EXPECT_EQ(scene(), "Shoping_view") << "the goods go on to the scale";
+    waitForScene("Shoping_view", 6); // the goods go on to the scale
+
+    till_.setLabel("stall");
+    till_.weighAll();
+    till_.scanAll(5, 4.0);
+    till_.payAll();
+    till_.packAll("Shopping_machine_food-bag", 5);
+    till_.expectNextPulsing();
     EXPECT_TRUE(missing().empty()) << testing::PrintToString(missing());
 }
 
