@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
-    start(3, 21);
+    start(8, "phase3_foodview", 21);
     wait(3.5);
     shot("food-counter-start");
     EXPECT_TRUE(has(heard(), "WE NEED TO SERVE SOMETHING TO THE HUNGRY CUSTOMER .mp3"));
@@ -101,6 +101,10 @@ TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
     up(kPlate);
 
     expectNextButtonPulses();
+    expectPlayed({"THINKING BUBBLE.mp3", "Tap button.mp3", "put sound.mp3", "particle 2.mp3"});
+    expectPlayedOneOf({"I AM THURSTY.mp3", "i need an ice cream.mp3", "I AM HUNGRY .mp3",
+                       "i want to have an ice cream and cold drink.mp3"});
+    expectPlayedOneOf({"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"});
     expectNothingMissing();
 }
 

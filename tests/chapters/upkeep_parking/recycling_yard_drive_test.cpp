@@ -50,7 +50,7 @@ protected:
 };
 
 TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
-    start(6, 13);
+    start(2, "Phase6", 13);
     wait(5.6);
     shot("recycling-start");
     auto yard = bins();
@@ -96,7 +96,7 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
         tap(lights[0]); // too soon: the right machine is starting
         wait(0.1);
         if (round == 1) {
-            EXPECT_TRUE(has(heard(), "machine.mp3")); // a missing sound is reported once
+            EXPECT_TRUE(has(heard(), "machine.mp3"));
         }
         wait(3.6);
         EXPECT_TRUE(products().size() <= 1);
@@ -125,6 +125,10 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
     shot("recycling-end");
     EXPECT_TRUE(has(heard(), "particle 2.mp3"));
     expectNextButtonPulses();
+    expectPlayed({"TIME TO RECYCLE THE ITEMS .mp3", "TIME TO COLLECT THE RECYCLE THING .mp3", "luggage van.mp3",
+                  "Tap button.mp3", "put sound.mp3", "machine.mp3", "door close.mp3", "Trolly New.mp3"});
+    expectPlayedOneOf({"VERY GOOD .mp3", "THAT'S RIGHT .mp3", "AWESOME .mp3", "GOOD .mp3", "GREAT JOB .mp3",
+                       "LOVELY .mp3", "KEEP IT UP .mp3"});
     expectNothingMissing();
 }
 

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
-    start(4, 7);
+    start(6, "Phase4", 7);
     wait(2.0);
     shot("cleaning-start");
     ASSERT_TRUE(tool(1) && tool(2)) << "round 1 brings the picker and the mop";
@@ -183,6 +183,13 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
     shot("cleaning-end");
     EXPECT_TRUE(has(heard(), "particle 2.mp3"));
     expectNextButtonPulses();
+    expectPlayed({"AW THE RROM IS VERY DIRTY .mp3", "IT NEEDS TO BE CLEANED .mp3", "PANNEL ENTRY.mp3", "Tap button.mp3",
+                  "TOOL BACK IN PANNEL.mp3", "dust pick.mp3", "dust bin open.mp3", "put in dust bin.mp3",
+                  "dust bin close.mp3", "dress up sparkle.mp3", "cleaning brush sweep.mp3", "cleaning brush.mp3",
+                  "vacuum cleaner.mp3", "luggage van.mp3", "TIME TO ARRANGE THE COTTONS .mp3", "put sound.mp3",
+                  "EVERYTHING IS ARRANGE NOW.mp3"});
+    expectPlayedOneOf({"GOING GOOD .mp3", "PERFECT .mp3", "GOOD 1.mp3", "PERFECT JOB .mp3", "GOOD JOB .mp3",
+                       "WELL DONE .mp3", "THAT'S NICE .mp3", "VERY GOOD .mp3", "SO CLEVER .mp3"});
     expectNothingMissing();
 }
 
