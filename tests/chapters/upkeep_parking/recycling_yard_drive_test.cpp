@@ -2,7 +2,8 @@
 // goes into the bin of its material (papers 1 and 2 into the left bin, glass 3 and 4 into the
 // middle one, plastics 5 to 7 into the right one, as the bins' signs show); the three lights are
 // tapped; the three new things go into the trolley. A thing over the wrong bin is refused and
-// goes back onto the truck; a light cannot be tapped while another machine starts.
+// goes back onto the truck; a light cannot be tapped while another machine starts; a sorted
+// thing counts once; a round ends only with its third new thing in the trolley.
 
 #include "upkeep_drive.h"
 
@@ -80,8 +81,18 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
                 shot("recycling-drag");
                 up({thing.centre().x, 230});
             }
-            carry(thing.centre(), yard[static_cast<size_t>(binOfThing(thing.tag))].centre());
+            const pv::Vec2 bin = yard[static_cast<size_t>(binOfThing(thing.tag))].centre();
+            carry(thing.centre(), bin);
             ASSERT_EQ(thingsOnTruck().size(), static_cast<size_t>(6 - sorted)) << "thing " << thing.tag << " is sorted";
+            if (round == 1 && sorted == 0) {
+                // Caught again as it drops into the bin, it counts no second time: the truck
+                // stays until the seventh thing is in.
+                for (const Seen& s : nodes())
+                    if (s.tag == thing.tag && s.onScreen() && s.box.size.width > 30 && s.box.size.width < 80) {
+                        carry(s.centre(), bin);
+                        break;
+                    }
+            }
             wait(0.4);
         }
 
@@ -118,6 +129,12 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
             });
             ASSERT_EQ(products().size(), static_cast<size_t>(2 - loaded)) << "product " << product.tag << " is loaded";
             wait(0.3);
+            if (round == 1 && loaded == 1) {
+                // Two of three loaded: the round is not over and no new truck comes.
+                wait(9.0);
+                EXPECT_TRUE(thingsOnTruck().empty());
+                EXPECT_EQ(products().size(), 1u);
+            }
         }
         if (round == 1) wait(7.5);
     }
