@@ -154,7 +154,7 @@ TEST_P(StallDrive, TheStallIsPlayedToItsEndByTouch) {
     shot("stall-end");
     waitForScene("Shoping_view", 6); // the goods go on to the scale
 
-    till_.setLabel("stall");
+    till_.setLabel("stall-till");
     till_.weighAll();
     till_.scanAll(5, 4.0);
     till_.payAll();
