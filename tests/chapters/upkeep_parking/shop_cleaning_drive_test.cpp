@@ -112,9 +112,22 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
     ASSERT_TRUE(tool(3) && tool(4)) << "round 2 brings the duster and the vacuum";
     EXPECT_FALSE(tool(1) || tool(2));
 
-    // The duster over the shelves, the vacuum over the floor.
+    // The duster over the shelves, the vacuum over the floor. The dust is thick from the first
+    // touch: a few rubs as soon as the tools come leave it there.
     const std::vector<Seen> fluff = find(100, 50);
     ASSERT_EQ(fluff.size(), 5u);
+    {
+        const pv::Vec2 from = tool(3)->centre(), over = fluff.front().centre() + pv::Vec2{30, -180};
+        down(from);
+        slide(from, over);
+        rub(over, 8);
+        up(over);
+        wait(1.5);
+        const auto stillDusty = find(100, 50, false);
+        EXPECT_EQ(std::count_if(stillDusty.begin(), stillDusty.end(), [](const Seen& d) { return d.opacity > 150; }), 5)
+            << "eight rubs only thin a dust spot";
+        ASSERT_TRUE(tool(3)) << "the duster is back on the board";
+    }
     scrubAll(3, fluff, {30, -180});
     const std::vector<Seen> dust = find(120, 60);
     ASSERT_EQ(dust.size(), 3u);
