@@ -48,14 +48,17 @@ protected:
         return n;
     }
     /// Takes the tool from the board and rubs each spot in turn, the finger held where the
-    /// tool's working end covers the spot, then lets go.
-    void scrubAll(int number, const std::vector<Seen>& spots, pv::Vec2 fingerFromSpot) {
+    /// tool's working end covers the spot, then lets go. The screen is saved as `shotName` half
+    /// way through the first spot.
+    void scrubAll(int number, const std::vector<Seen>& spots, pv::Vec2 fingerFromSpot, const std::string& shotName) {
         pv::Vec2 finger = tool(number)->centre();
         down(finger);
         for (const Seen& spot : spots) {
             const pv::Vec2 over = spot.centre() + fingerFromSpot;
             slide(finger, over);
-            rub(over, 60);
+            rub(over, 30);
+            if (&spot == &spots.front()) shot(shotName);
+            rub(over, 30);
             finger = over;
         }
         up(finger);
@@ -107,9 +110,10 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
     // The mop: each stain rubbed until it is gone.
     const std::vector<Seen> stains = find(150, 70);
     ASSERT_EQ(stains.size(), 3u);
-    scrubAll(2, stains, {30, 210});
+    scrubAll(2, stains, {30, 210}, "cleaning-mop");
     wait(3.0);
     ASSERT_TRUE(tool(3) && tool(4)) << "round 2 brings the duster and the vacuum";
+    shot("cleaning-round2");
     EXPECT_FALSE(tool(1) || tool(2));
 
     // The duster over the shelves, the vacuum over the floor. The dust is thick from the first
@@ -128,10 +132,10 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
             << "eight rubs only thin a dust spot";
         ASSERT_TRUE(tool(3)) << "the duster is back on the board";
     }
-    scrubAll(3, fluff, {30, -180});
+    scrubAll(3, fluff, {30, -180}, "cleaning-duster");
     const std::vector<Seen> dust = find(120, 60);
     ASSERT_EQ(dust.size(), 3u);
-    scrubAll(4, dust, {100, 100});
+    scrubAll(4, dust, {100, 100}, "cleaning-vacuum");
     wait(0.5);
     EXPECT_TRUE(find(100, 50).empty() && find(120, 60).empty() && find(150, 70).empty()) << "the shop is clean";
 
@@ -185,6 +189,7 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
             const pv::Vec2 to{shelf.box.minX() + cell.x, shelf.box.maxY() - cell.y - 80};
             slide(finger, to, 8);
             finger = to;
+            if (shelved == 1 && cell.x == 110 && cell.y == 84) shot("cleaning-box");
             if (boxesShelved() > static_cast<size_t>(shelved)) break;
         }
         up(finger);
