@@ -16,7 +16,6 @@ namespace {
 constexpr pv::Vec2 kCakeStart{-200, 254};
 constexpr pv::Vec2 kOnPlate{445, 254};
 constexpr pv::Vec2 kSparkleAt{445, 348};
-constexpr pv::Vec2 kDoneAt{886, 716};
 
 // The finished cakes' places on the stand, and where each one's success burst shows.
 struct StandPlace {
@@ -66,7 +65,7 @@ bool phase7_cakeview1::build() {
             {5, 6, 6, 6}, [this](int category, int k) { return treats::cakeThumbPicture(cakeType_, category, k); },
             "ph7_view1_panel%d_off.png", "ph7_view1_panel%d_on.png", 0),
         x());
-    done_ = addPicture(*this, "phase10_Done.png", {kDoneAt.x + picker_->shift() / RatioX(), kDoneAt.y}, 0, Fit::Mean);
+    done_ = addPicture(*this, "phase10_Done.png", doneButtonPlace(*this), 0, Fit::Mean);
     done_->setTag(treats::tag::kDone);
 
     picker_->selectedButton(1);

@@ -19,7 +19,6 @@ constexpr pv::Vec2 kBoxOnTable{432, 253};
 constexpr pv::Vec2 kCakeStart{-200, 254};
 constexpr pv::Vec2 kCakeOnTable{405, 254};
 constexpr pv::Vec2 kSparkleAt{413, 341};
-constexpr pv::Vec2 kDoneAt{886, 716};
 constexpr pv::Vec2 kBubbleStart{460, 619};
 constexpr pv::Vec2 kBubbleOpen{258, 643};
 constexpr pv::Vec2 kTakenBox{475, 476};
@@ -70,7 +69,7 @@ bool phase7_cakeview2::build() {
             "ph7_view2_panelobject%d_off.png", "ph7_view2_panelobject%d_on.png", 2),
         x());
     slideInPicker();
-    done_ = addPicture(*this, "phase10_Done.png", {kDoneAt.x + picker_->shift() / RatioX(), kDoneAt.y}, 2, Fit::Mean);
+    done_ = addPicture(*this, "phase10_Done.png", doneButtonPlace(*this), 2, Fit::Mean);
     done_->setTag(treats::tag::kDone);
 
     addBubble();

@@ -81,7 +81,10 @@ void phase7_candyView1::walkInShopkeepers() {
     shopkeeper_->setTimeScale(1);
     shopkeeper_->addAnimation(0, "Walk_step_1", false);
     add(shopkeeper_, 0);
-    shopkeeper_->setScale(0.75f * RatioX(), 0.75f * RatioY());
+    // A little smaller than at the treat choice: she stands higher here, behind the counter,
+    // and at full size her cap would leave the top of the screen.
+    constexpr float kShopkeeperScale = 0.68f;
+    shopkeeper_->setScale(kShopkeeperScale * RatioX(), kShopkeeperScale * RatioY());
     shopkeeper_->setPosition(design(-282, 234));
     for (const char* step : {"Walk_step_2", "Walk_step_2", "Walk_step_3"}) shopkeeper_->addAnimation(0, step, false);
     shopkeeper_->run(pv::moveTo(3s, design(82, 234)));

@@ -144,6 +144,11 @@ PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::
     return layout;
 }
 
+pv::Vec2 doneButtonPlace(const pv::Node& layer) {
+    constexpr pv::Vec2 kDoneAt{886, 716};
+    return {kDoneAt.x - layer.x() / RatioX(), kDoneAt.y};
+}
+
 pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const std::string& file, float scale, int z) {
     auto sparkle = pv::particles::ParticleSystem::create(file);
     sparkle->setPosition(kParked);

@@ -63,6 +63,11 @@ private:
 PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::string(int, int)> thumb,
                               std::string buttonOff, std::string buttonOn, int z);
 
+/// Where the cake scenes' Done button stands in `layer`: at its place on the 4:3 screen, between
+/// the panel's previous and next buttons, whatever the layer's wide-screen shift (the panel's
+/// bigger buttons on the wide phones leave it no room further right).
+pv::Vec2 doneButtonPlace(const pv::Node& layer);
+
 /// The sparkle that restarts where an option lands: made stopped, parked off screen.
 pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const std::string& file, float scale, int z);
 

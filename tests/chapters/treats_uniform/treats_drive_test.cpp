@@ -1,5 +1,7 @@
 // The treat and uniform chapters played by touch through the headless driver, on the baked
-// pictures: each path from its first screen to its end, wrong moves included. Things are found
+// pictures: each treat path from the chapter map to the end of the checkout, and the uniform to
+// a shared photo, wrong moves included. What the child made is followed from scene to scene by
+// the pictures that show it. Things are found
 // on the screen through the list of what it shows, by the tags of what a child can touch.
 
 #include "hosts/headless/driver.h"
@@ -9,12 +11,16 @@
 #include "chapters/treats_uniform/treat_rules.h"
 #include "platform/base/image.h"
 #include "platform/scene/director.h"
+#include "tests/play/checkout_steps.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -22,7 +28,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 namespace tag = treats::tag;
 
-int startChapter = 7;
+int startChapter = 7; ///< 0 starts on the chapter map
 
 class ChapterApp : public pv::Application {
 public:
@@ -32,7 +38,7 @@ public:
         isIphone5 = d.surfaceWidth() == 1136 && d.surfaceHeight() == 640;
         I5_Width = isIphone5 ? 44 : 0;
         Phase_runningView = startChapter;
-        d.run(chapterScene(startChapter));
+        d.run(startChapter == 0 ? chapterMapScene() : chapterScene(startChapter));
         return true;
     }
     void didEnterBackground() override {}
@@ -42,6 +48,11 @@ public:
 struct Screen {
     int w, h;
 };
+
+/// A cake as the screen shows it: its body's picture, then the layers on it.
+using CakeLook = std::vector<std::string>;
+/// A box as the screen shows it: the paper and what lies on it (ribbon, card, bow).
+using BoxLook = std::multiset<std::string>;
 
 class TreatsDriveTest : public ::testing::TestWithParam<Screen> {
 protected:
@@ -59,6 +70,24 @@ protected:
         std::string error;
         driver_ = pv::headless::Driver::start(options, game, &error);
         if (!driver_) GTEST_SKIP() << error;
+        till_ = play::CheckoutSteps([this](const std::string& line) { return run(line); },
+                                    [this](const std::string& name) { shot(name); });
+    }
+    /// The chapter map, then the tile of chapter 7, up to the treat choice.
+    void startFromTheMap() {
+        start(0);
+        wait(1.5);
+        shot("map");
+        auto tile = till_.first("levelscreen_phase07.png");
+        ASSERT_TRUE(tile) << "the tile of chapter 7";
+        tap(pv::Vec2{tile->cx(), tile->cy()});
+        ASSERT_TRUE(waitForScene("phase7_selectionView", 4));
+        EXPECT_EQ(Phase_runningView, 7);
+    }
+    /// Steps a tenth of a second at a time until that scene is the newest one.
+    bool waitForScene(const std::string& name, double seconds) {
+        for (double t = 0; t < seconds && scene() != name; t += 0.1) wait(0.1);
+        return scene() == name;
     }
     void TearDown() override {
         driver_.reset();
@@ -139,15 +168,88 @@ protected:
             run("shot " + std::string(folder) + "/" + shotName(what));
     }
 
+    /// What is on the screen now, kept so that a loop over it does not dangle.
+    const json& screenNodes() {
+        screen_ = run("nodes")["nodes"];
+        return screen_;
+    }
+    /// The cakes on the screen: each body ("..._flavour...") with the pictures drawn on it.
+    std::vector<std::pair<play::Box, CakeLook>> cakes() {
+        std::vector<std::pair<play::Box, CakeLook>> found;
+        for (const json& n : screenNodes()) {
+            if (!n.contains("picture") || n["visible"] != true || n["opacity"] == 0) continue;
+            std::string picture = n["picture"];
+            bool cake = picture.starts_with("ph7_cake") || picture.starts_with("ph7_Cake");
+            if (!cake || picture.find("thumb") != std::string::npos || n["box"][2].get<float>() <= 0) continue;
+            play::Box b{n["box"][0], n["box"][1], n["box"][2], n["box"][3]};
+            if (picture.find("_flavour") != std::string::npos)
+                found.push_back({b, {picture}});
+            else if (!found.empty() && b.cx() > found.back().first.x && b.cy() > found.back().first.y &&
+                     b.cx() < found.back().first.x + found.back().first.w &&
+                     b.cy() < found.back().first.y + found.back().first.h)
+                found.back().second.push_back(picture);
+        }
+        return found;
+    }
+    /// The wrapped boxes on the screen, each with the parts that lie on it, in any order.
+    std::multiset<BoxLook> boxes() {
+        std::vector<BoxLook> found;
+        for (const json& n : screenNodes()) {
+            if (!n.contains("picture") || n["visible"] != true) continue;
+            std::string picture = n["picture"];
+            if (picture.starts_with("ph7_view2_paper0"))
+                found.push_back({picture});
+            else if (!found.empty() &&
+                     (picture.starts_with("ph7_view2_ribbon0") || picture.starts_with("ph7_view2_card0") ||
+                      picture.starts_with("ph7_view2_bow0")))
+                found.back().insert(picture);
+        }
+        return {found.begin(), found.end()};
+    }
+    static BoxLook lookOf(const treats::Wrapping& w) {
+        return {treats::boxPicture(w.paper), treats::wrappingPicture(2, w.ribbon), treats::wrappingPicture(3, w.bow),
+                treats::wrappingPicture(4, w.card)};
+    }
+    /// The candy pockets on the screen, by picture.
+    std::multiset<std::string> pockets() {
+        std::multiset<std::string> found;
+        for (const json& n : screenNodes())
+            if (n.contains("picture") && n["visible"] == true &&
+                n["picture"].get<std::string>().starts_with("bagPackingView_pocket_candy"))
+                found.insert(n["picture"].get<std::string>());
+        return found;
+    }
+
+    /// The fade into the scanner is over; its three goods are scanned and paid for by one of
+    /// the three customers served, who goes on to the bag packing.
+    void scanAndPay(const std::array<int, 10>& served) {
+        int customer = characterselected;
+        EXPECT_TRUE(std::find(served.begin() + 1, served.begin() + 4, customer) != served.begin() + 4)
+            << "the customer at the till is one of the three served";
+        till_.scanAll(3, 5.0 - 1.2);
+        till_.payAll();
+        EXPECT_EQ(characterselected, customer) << "the same customer packs";
+        wait(3.5);
+    }
+    /// The goods packed, and the next button pulses.
+    void packAndFinish(const std::string& goods) {
+        till_.packAll(goods, 3);
+        till_.expectNextPulsing();
+    }
+
     fs::path folder_;
     std::unique_ptr<pv::headless::Driver> driver_;
     std::vector<json> events_;
+    play::CheckoutSteps till_;
+    json screen_;
 };
 
-// Cake making and boxing: three cakes dressed and three boxes wrapped to the wish.
+// From the map: three cakes dressed, three boxes wrapped to the wish, and the checkout; each
+// cake comes to the boxing table as it was made, and the boxes at the till and on the packing
+// table are the boxes wrapped.
 TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
-    start(7);
-    ASSERT_EQ(scene(), "phase7_selectionView");
+    startFromTheMap();
+    till_.setLabel("cake");
     runningView = FlowFreshFood;
     auto early = find(tag::kCakeStand);
     ASSERT_TRUE(early);
@@ -160,6 +262,7 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
     ASSERT_EQ(scene(), "phase7_cakeview1");
     EXPECT_EQ(runningView, FlowCake);
 
+    std::array<CakeLook, 3> made;
     for (int cake = 1; cake <= 3; ++cake) {
         wait(1.3);
         for (int category = 1; category <= 4; ++category) {
@@ -176,6 +279,12 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
             EXPECT_TRUE(find(tag::kOption + 45) || find(tag::kOption + 46)) << "page 2 of the texts";
             ASSERT_TRUE(tap(tag::kUp));
         }
+        // The cake on the plate, with cream, decoration and text.
+        auto plate = till_.first("ph7_view1_cake_plate.png");
+        ASSERT_TRUE(plate);
+        for (const auto& [b, look] : cakes())
+            if (std::abs(b.cx() - plate->cx()) < 60 && b.y < plate->y + plate->h) made[cake - 1] = look;
+        EXPECT_EQ(made[cake - 1].size(), 4u) << "cake " << cake;
         ASSERT_TRUE(tap(tag::kDone));
         wait(2.2);
     }
@@ -183,11 +292,16 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
     EXPECT_EQ(ph7_text[3], 3);
     wait(1.5);
     ASSERT_EQ(scene(), "phase7_cakeview2");
+    std::multiset<BoxLook> wrapped;
 
     for (int box = 1; box <= 3; ++box) {
         wait(box == 1 ? 4.5 : 10.5);
         auto wish = tagsBetween(tag::kWrappingWish + 11, tag::kWrappingWish + 46);
         ASSERT_EQ(wish.size(), 4u) << "the bubble shows four parts";
+        bool seen = false;
+        for (const auto& [b, look] : cakes()) seen = seen || look == made[static_cast<size_t>(box - 1)];
+        EXPECT_TRUE(seen) << "cake " << box << " comes to the boxing table as it was made";
+        treats::Wrapping chosen;
         if (box == 1) {
             shot("box_wish");
             ASSERT_TRUE(tap(tag::kDone)) << "a bare box is not what the customer wished";
@@ -196,6 +310,7 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
         }
         for (int w : wish) {
             int category = (w - tag::kWrappingWish) / 10, option = (w - tag::kWrappingWish) % 10;
+            chosen.part(category) = option;
             if (category > 1) {
                 ASSERT_TRUE(tap(tag::kCategory + category));
                 wait(0.6);
@@ -208,23 +323,27 @@ TEST_P(TreatsDriveTest, TheCakePathIsPlayedByTouch) {
             wait(0.7);
         }
         if (box == 1) shot("box_wrapped");
+        wrapped.insert(lookOf(chosen));
         ASSERT_TRUE(tap(tag::kDone));
         wait(0.5);
+        size_t i = static_cast<size_t>(box);
+        EXPECT_EQ((treats::Wrapping{ph7_paper[i], ph7_ribbon[i], ph7_bow[i], ph7_card[i]}), chosen)
+            << "box " << box << " is handed on as wrapped";
     }
-    wait(3);
-    EXPECT_EQ(scene(), "Laser_Print_view") << "the wrapped cakes go to the checkout";
-    for (int box = 1; box <= 3; ++box) {
-        EXPECT_GE(ph7_paper[static_cast<size_t>(box)], 1);
-        EXPECT_GE(ph7_card[static_cast<size_t>(box)], 1);
-        EXPECT_NE(cakeViewrandChar[static_cast<size_t>(box)], 0);
-    }
-    shot("boxes_done");
+    ASSERT_TRUE(waitForScene("Laser_Print_view", 4)) << "the wrapped cakes go to the checkout";
+    wait(1.2);
+    EXPECT_EQ(boxes(), wrapped) << "the belt";
+    scanAndPay(cakeViewrandChar);
+    EXPECT_EQ(boxes(), wrapped) << "the packing table";
+    packAndFinish("ph7_view2_paper0");
     expectNothingMissing();
 }
 
-// Candy sorting and bagging: every loose candy onto its own plate, three customers' wishes.
+// From the map: every loose candy onto its own plate, three customers' wishes bagged, and the
+// checkout, whose belt and packing table show the same three pockets.
 TEST_P(TreatsDriveTest, TheCandyPathIsPlayedByTouch) {
-    start(7);
+    startFromTheMap();
+    till_.setLabel("candy");
     wait(6);
     ASSERT_TRUE(tap(tag::kCandyStand));
     wait(2.2);
@@ -297,9 +416,15 @@ TEST_P(TreatsDriveTest, TheCandyPathIsPlayedByTouch) {
         }
         if (customer == 1) shot("bag_filled");
     }
-    wait(10.5);
-    EXPECT_EQ(scene(), "Laser_Print_view") << "the bags go to the checkout";
-    for (int i = 1; i <= 3; ++i) EXPECT_NE(candyViewrandChar[static_cast<size_t>(i)], 0);
+    ASSERT_TRUE(waitForScene("Laser_Print_view", 12)) << "the bags go to the checkout";
+    wait(1.2);
+    std::multiset<std::string> drawn;
+    for (size_t i = 1; i <= 3; ++i) drawn.insert(treats::fill("bagPackingView_pocket_candy0%d.png", candySelected[i]));
+    EXPECT_EQ(std::set<std::string>(drawn.begin(), drawn.end()).size(), 3u) << "three different candies";
+    EXPECT_EQ(pockets(), drawn) << "the belt";
+    scanAndPay(candyViewrandChar);
+    EXPECT_EQ(pockets(), drawn) << "the packing table";
+    packAndFinish("bagPackingView_pocket_candy");
     expectNothingMissing();
 }
 
