@@ -52,6 +52,17 @@ TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
         ASSERT_LE(wanted.size(), 3u);
         auto items = counterItems();
         ASSERT_EQ(items.size(), 12u) << "customer " << customer << ": every item is at home";
+        if (customer == 1) {
+            // A touch goes to the first item, by number, whose box holds it: no item's middle
+            // lies in the box of an item before it, so a finger on any item picks that one.
+            for (const auto& [n, item] : items) {
+                for (const auto& [before, other] : items) {
+                    if (before < n) {
+                        EXPECT_FALSE(other.box.contains(item.centre())) << n << " under " << before;
+                    }
+                }
+            }
+        }
 
         if (!refused) {
             // A wrong item carried to the plate is refused and goes home.
