@@ -70,50 +70,8 @@ private:
     pv::Ref<HintAnimation> hint_;
     pv::Ref<ParticleSetup> burst_;
     SceneLock reactionLock_{*this, "reactionLock"};
-    IdleLoop idle_{*this,
-                   "customer",
-                   {"Idle", "Idle", "Idle_EB", "Idle", "Idle_EB", "Left", "Idle", "Idle_EB", "Down", "Idle", "Idle_EB",
-                    "Idle", "Up", "Idle", "Idle_EB", "Right", "Idle", "Idle_EB"},
-                   15};
-    IdleLoop babyIdle_{*this,
-                       "baby",
-                       {"Idle_Happy",
-                        "Idle_Happy_EB",
-                        "Idle_Happy",
-                        "Idle_Down_Normal_Lips",
-                        "Idle_Happy",
-                        "Idle_Happy_EB",
-                        "Idle_Happy",
-                        "Idle_Happy_Down",
-                        "Idle_Happy",
-                        "Idle_Happy_EB",
-                        "Idle_Happy",
-                        "Idle_Happy_Left",
-                        "Idle_Happy",
-                        "Idle_Happy_EB",
-                        "Idle_Happy",
-                        "Idle_Happy_Right",
-                        "Idle_Happy",
-                        "Idle_Happy_EB",
-                        "Idle_Happy",
-                        "Idle_Happy_Up",
-                        "Idle_Happy",
-                        "Idle_Happy",
-                        "Idle_Left_Normal_Lips",
-                        "Idle_Happy",
-                        "Idle_Happy",
-                        "Idle_Norml_Lips",
-                        "Idle_Norml_Lips_EB",
-                        "Idle_Happy",
-                        "Idle_Happy",
-                        "Idle_Right_Normal_Lips",
-                        "Idle_Happy",
-                        "Idle_Happy",
-                        "Idle_Up_Normal_Lips",
-                        "Idle_Happy",
-                        "Idle_Happy_EB",
-                        "Idle_Happy"},
-                       45};
+    IdleLoop idle_{*this, "customer", idle_rounds::glancingAdult(), 15};
+    IdleLoop babyIdle_{*this, "baby", idle_rounds::baby(), 45};
 };
 
 /// Bag packing's particle burst and hint overlay while it runs.

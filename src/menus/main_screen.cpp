@@ -45,44 +45,7 @@ std::vector<std::string> mainscreen::motherIdleSteps() {
             "Idle", "Idle_Eb", "Idle",    "Up",   "Idle",    "Idle_Eb", "Right", "Idle",    "Idle_Eb"};
 }
 
-std::vector<std::string> mainscreen::babyIdleSteps() {
-    return {"Idle_Happy",
-            "Idle_Happy_EB",
-            "Idle_Happy",
-            "Idle_Down_Normal_Lips",
-            "Idle_Happy",
-            "Idle_Happy_EB",
-            "Idle_Happy",
-            "Idle_Happy_Down",
-            "Idle_Happy",
-            "Idle_Happy_EB",
-            "Idle_Happy",
-            "Idle_Happy_Left",
-            "Idle_Happy",
-            "Idle_Happy_EB",
-            "Idle_Happy",
-            "Idle_Happy_Right",
-            "Idle_Happy",
-            "Idle_Happy_EB",
-            "Idle_Happy",
-            "Idle_Happy_Up",
-            "Idle_Happy",
-            "Idle_Happy",
-            "Idle_Left_Normal_Lips",
-            "Idle_Happy",
-            "Idle_Happy",
-            "Idle_Norml_Lips",
-            "Idle_Norml_Lips_EB",
-            "Idle_Happy",
-            "Idle_Happy",
-            "Idle_Right_Normal_Lips",
-            "Idle_Happy",
-            "Idle_Happy",
-            "Idle_Up_Normal_Lips",
-            "Idle_Happy",
-            "Idle_Happy_EB",
-            "Idle_Happy"};
-}
+std::vector<std::string> mainscreen::babyIdleSteps() { return idle_rounds::baby(); }
 
 bool mainscreen::hasTitlePicture(int language) { return listed(kPictureTitles, language); }
 

@@ -48,3 +48,54 @@ void IdleLoop::round() {
     }
     host_.after(period_, name_, [this] { round(); });
 }
+
+namespace idle_rounds {
+
+const std::vector<std::string>& baby() {
+    static const std::vector<std::string> round{"Idle_Happy",
+                                                "Idle_Happy_EB",
+                                                "Idle_Happy",
+                                                "Idle_Down_Normal_Lips",
+                                                "Idle_Happy",
+                                                "Idle_Happy_EB",
+                                                "Idle_Happy",
+                                                "Idle_Happy_Down",
+                                                "Idle_Happy",
+                                                "Idle_Happy_EB",
+                                                "Idle_Happy",
+                                                "Idle_Happy_Left",
+                                                "Idle_Happy",
+                                                "Idle_Happy_EB",
+                                                "Idle_Happy",
+                                                "Idle_Happy_Right",
+                                                "Idle_Happy",
+                                                "Idle_Happy_EB",
+                                                "Idle_Happy",
+                                                "Idle_Happy_Up",
+                                                "Idle_Happy",
+                                                "Idle_Happy",
+                                                "Idle_Left_Normal_Lips",
+                                                "Idle_Happy",
+                                                "Idle_Happy",
+                                                "Idle_Norml_Lips",
+                                                "Idle_Norml_Lips_EB",
+                                                "Idle_Happy",
+                                                "Idle_Happy",
+                                                "Idle_Right_Normal_Lips",
+                                                "Idle_Happy",
+                                                "Idle_Happy",
+                                                "Idle_Up_Normal_Lips",
+                                                "Idle_Happy",
+                                                "Idle_Happy_EB",
+                                                "Idle_Happy"};
+    return round;
+}
+
+const std::vector<std::string>& glancingAdult() {
+    static const std::vector<std::string> round{"Idle", "Idle",    "Idle_EB", "Idle",  "Idle_EB", "Left",
+                                                "Idle", "Idle_EB", "Down",    "Idle",  "Idle_EB", "Idle",
+                                                "Up",   "Idle",    "Idle_EB", "Right", "Idle",    "Idle_EB"};
+    return round;
+}
+
+} // namespace idle_rounds

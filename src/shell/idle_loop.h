@@ -51,3 +51,11 @@ private:
     std::vector<pv::Weak<pv::SkeletonNode>> characters_;
     int rounds_ = 0;
 };
+
+/// The idle rounds that several scenes share.
+namespace idle_rounds {
+/// The baby in a cart or a pram: smiles, winks and glances in four directions (a 45 s round).
+const std::vector<std::string>& baby();
+/// A grown-up waiting at a counter: blinks and glances left, down, up and right (a 15 s round).
+const std::vector<std::string>& glancingAdult();
+} // namespace idle_rounds

@@ -37,9 +37,6 @@ constexpr uint8_t kDimmed = 150;
 
 constexpr std::array<const char*, 10> kShopkeeperIdle{"Idle_EB", "Idle",    "Suggest", "Idle_EB", "Idle",
                                                       "Idle",    "Idle_EB", "Suggest", "Idel",    "Idle"};
-constexpr std::array<const char*, 18> kMotherIdle{"Idle", "Idle",    "Idle_EB", "Idle",  "Idle_EB", "Left",
-                                                  "Idle", "Idle_EB", "Down",    "Idle",  "Idle_EB", "Idle",
-                                                  "Up",   "Idle",    "Idle_EB", "Right", "Idle",    "Idle_EB"};
 constexpr std::array<const char*, 2> kPraiseRotten{"THAT'S RIGHT .mp3", "GOOD JOB .mp3"};
 constexpr std::array<const char*, 3> kPraiseFresh{"CORRECT .mp3", "WELL DONE .mp3", "SO NICE .mp3"};
 constexpr std::array<const char*, 5> kPraisePick{"WOW GOT IT .mp3", "PERFECT .mp3", "HEY IT'S SO FRESH .mp3",
@@ -49,7 +46,7 @@ constexpr std::array<const char*, 4> kCustomerAsks{
     "I WISH TO HAVE SOME FRESH FRUITS .mp3", "TIME TO BUY SOME FRESH FRUITS AND VEGETABLES .mp3"};
 constexpr std::array<const char*, 3> kBabySounds{"BOY 1.mp3", "BOY 2.mp3", "BOY 3.mp3"};
 
-std::vector<std::string> repeated(std::span<const char* const> names, int times) {
+template <class Names> std::vector<std::string> repeated(const Names& names, int times) {
     std::vector<std::string> out;
     for (int t = 0; t < times; ++t) out.insert(out.end(), names.begin(), names.end());
     return out;
@@ -81,7 +78,7 @@ pv::Ref<pv::SkeletonNode> addReflection(pv::Node& parent, const std::string& nam
 
 Phase_1::Phase_1()
     : shopkeepers_(*this, "shopkeepers", repeated(kShopkeeperIdle, 1), 8.5s),
-      motherIdle_(*this, "mother", repeated(kMotherIdle, 6), 15s),
+      motherIdle_(*this, "mother", repeated(idle_rounds::glancingAdult(), 6), 15s),
       babyIdle_(*this, "baby", cartbaby::idleRound(true), 45s, IdleLoop::Begin::Set) {}
 
 bool Phase_1::build() {

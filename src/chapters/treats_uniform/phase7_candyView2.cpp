@@ -86,53 +86,13 @@ constexpr float kBagDrop = 200;
 
 constexpr std::array<pv::Vec2, 3> kWishAt{{{134, 120}, {249, 114}, {357, 114}}};
 
-const std::vector<std::string> kCustomerIdle{"Idle", "Idle",    "Idle_EB", "Idle",  "Idle_EB", "Left",
-                                             "Idle", "Idle_EB", "Down",    "Idle",  "Idle_EB", "Idle",
-                                             "Up",   "Idle",    "Idle_EB", "Right", "Idle",    "Idle_EB"};
-const std::vector<std::string> kBabyIdle{"Idle_Happy",
-                                         "Idle_Happy_EB",
-                                         "Idle_Happy",
-                                         "Idle_Down_Normal_Lips",
-                                         "Idle_Happy",
-                                         "Idle_Happy_EB",
-                                         "Idle_Happy",
-                                         "Idle_Happy_Down",
-                                         "Idle_Happy",
-                                         "Idle_Happy_EB",
-                                         "Idle_Happy",
-                                         "Idle_Happy_Left",
-                                         "Idle_Happy",
-                                         "Idle_Happy_EB",
-                                         "Idle_Happy",
-                                         "Idle_Happy_Right",
-                                         "Idle_Happy",
-                                         "Idle_Happy_EB",
-                                         "Idle_Happy",
-                                         "Idle_Happy_Up",
-                                         "Idle_Happy",
-                                         "Idle_Happy",
-                                         "Idle_Left_Normal_Lips",
-                                         "Idle_Happy",
-                                         "Idle_Happy",
-                                         "Idle_Norml_Lips",
-                                         "Idle_Norml_Lips_EB",
-                                         "Idle_Happy",
-                                         "Idle_Happy",
-                                         "Idle_Right_Normal_Lips",
-                                         "Idle_Happy",
-                                         "Idle_Happy",
-                                         "Idle_Up_Normal_Lips",
-                                         "Idle_Happy",
-                                         "Idle_Happy_EB",
-                                         "Idle_Happy"};
-
 Customer personOf(int code) { return customerOfCandyShopperCode(code); }
 
 } // namespace
 
 phase7_candyView2::phase7_candyView2()
-    : customersIdle_(*this, "customers", kCustomerIdle, 15s),
-      babyIdle_(*this, "baby", kBabyIdle, 45s, IdleLoop::Begin::Set) {}
+    : customersIdle_(*this, "customers", idle_rounds::glancingAdult(), 15s),
+      babyIdle_(*this, "baby", idle_rounds::baby(), 45s, IdleLoop::Begin::Set) {}
 
 bool phase7_candyView2::build() {
     runningViewForShare = 73;

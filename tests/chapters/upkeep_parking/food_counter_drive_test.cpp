@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
-    start(3, 21);
+    start(8, "phase3_foodview", 21);
     wait(3.5);
     shot("food-counter-start");
     EXPECT_TRUE(has(heard(), "WE NEED TO SERVE SOMETHING TO THE HUNGRY CUSTOMER .mp3"));
@@ -52,6 +52,17 @@ TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
         ASSERT_LE(wanted.size(), 3u);
         auto items = counterItems();
         ASSERT_EQ(items.size(), 12u) << "customer " << customer << ": every item is at home";
+        if (customer == 1) {
+            // A touch goes to the first item, by number, whose box holds it: no item's middle
+            // lies in the box of an item before it, so a finger on any item picks that one.
+            for (const auto& [n, item] : items) {
+                for (const auto& [before, other] : items) {
+                    if (before < n) {
+                        EXPECT_FALSE(other.box.contains(item.centre())) << n << " under " << before;
+                    }
+                }
+            }
+        }
 
         if (!refused) {
             // A wrong item carried to the plate is refused and goes home.
@@ -101,6 +112,10 @@ TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
     up(kPlate);
 
     expectNextButtonPulses();
+    expectPlayed({"THINKING BUBBLE.mp3", "Tap button.mp3", "put sound.mp3", "particle 2.mp3"});
+    expectPlayedOneOf({"I AM THURSTY.mp3", "i need an ice cream.mp3", "I AM HUNGRY .mp3",
+                       "i want to have an ice cream and cold drink.mp3"});
+    expectPlayedOneOf({"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"});
     expectNothingMissing();
 }
 

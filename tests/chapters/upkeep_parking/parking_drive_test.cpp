@@ -4,13 +4,11 @@
 // a wide phone's. Unlocked levels are still unlocked after a restart. With PLUMVALE_SHOTS naming
 // a folder, the screens along the way are saved there to be looked at.
 
-#include "app/globals.h"
 #include "app/navigation.h"
-#include "hosts/common/linked_game.h"
-#include "hosts/headless/driver.h"
 #include "parking_solver.h"
 #include "platform/scene/director.h"
 #include "platform/storage/settings.h"
+#include "upkeep_drive.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +41,8 @@ protected:
     void SetUp() override { fs::remove_all(folder); }
     void TearDown() override { driver_.reset(); }
 
-    /// The game started afresh on the data folder of the suite, and chapter 5 opened.
+    /// The game started afresh on the data folder of the suite, and chapter 5 opened from its
+    /// tile on the chapter map.
     void start() {
         driver_.reset();
         pv::storage::closeSettings(); // as a new process would, read the stored settings again
@@ -55,10 +54,10 @@ protected:
         std::string error;
         driver_ = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
         ASSERT_TRUE(driver_) << error;
-        run("wait 0.5");
-        // As the chapter map's tile opens chapter 5.
-        Phase_runningView = runningView = 5;
-        pv::replaceScene(chapterScene(5));
+        // The engine launches the game once a process: a later start shows the opening screen
+        // anew, as a new process would.
+        if (run("wait 0")["scene"] != "mainscreen") pv::replaceScene(openingScene());
+        upkeep_test::openFromMap([this](const std::string& line) { return run(line); }, 4, "Phase5_LevelSelection");
         run("wait 1.5");
     }
 
@@ -165,8 +164,18 @@ protected:
         ASSERT_EQ(puzzle.trolleyCount(), parking::LevelMaxTroly[static_cast<size_t>(level)]);
         auto paths = parking::testing::Solver(puzzle).solve();
         ASSERT_TRUE(paths.has_value());
-        size_t longest = 0;
+        EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "TIME TO ARRANGE THE CARDS PROPERLY.mp3"), 1)
+            << "the puzzle's opening voice";
         effects_.clear();
+        if (level == 2) {
+            // A path left short of its stand drives nothing: the puzzle waits for it.
+            const auto& path = paths->front();
+            draw(puzzle, std::vector<int>(path.begin(), path.end() - 1), name + "-c-short");
+            run("wait 3");
+            EXPECT_EQ(run("wait 0")["scene"], "Phase5_TrolyParking");
+            EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "trolly music.mp3"), 0);
+        }
+        size_t longest = 0;
         for (size_t t = 0; t < paths->size(); ++t) {
             draw(puzzle, (*paths)[t], name + "-c-drag" + std::to_string(t + 1));
             longest = std::max(longest, (*paths)[t].size());
@@ -181,6 +190,7 @@ protected:
         EXPECT_EQ(count("trolly music.mp3"), 1);
         EXPECT_EQ(count("object rich sparkle.mp3"), puzzle.trolleyCount());
         EXPECT_EQ(count("particle 2.mp3"), 1);
+        EXPECT_GE(count("trolly move.mp3"), 1);
     }
 
     static inline fs::path folder;

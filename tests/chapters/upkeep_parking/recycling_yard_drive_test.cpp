@@ -2,7 +2,8 @@
 // goes into the bin of its material (papers 1 and 2 into the left bin, glass 3 and 4 into the
 // middle one, plastics 5 to 7 into the right one, as the bins' signs show); the three lights are
 // tapped; the three new things go into the trolley. A thing over the wrong bin is refused and
-// goes back onto the truck; a light cannot be tapped while another machine starts.
+// goes back onto the truck; a light cannot be tapped while another machine starts; a sorted
+// thing counts once; a round ends only with its third new thing in the trolley.
 
 #include "upkeep_drive.h"
 
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
-    start(6, 13);
+    start(2, "Phase6", 13);
     wait(5.6);
     shot("recycling-start");
     auto yard = bins();
@@ -80,8 +81,18 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
                 shot("recycling-drag");
                 up({thing.centre().x, 230});
             }
-            carry(thing.centre(), yard[static_cast<size_t>(binOfThing(thing.tag))].centre());
+            const pv::Vec2 bin = yard[static_cast<size_t>(binOfThing(thing.tag))].centre();
+            carry(thing.centre(), bin);
             ASSERT_EQ(thingsOnTruck().size(), static_cast<size_t>(6 - sorted)) << "thing " << thing.tag << " is sorted";
+            if (round == 1 && sorted == 0) {
+                // Caught again as it drops into the bin, it counts no second time: the truck
+                // stays until the seventh thing is in.
+                for (const Seen& s : nodes())
+                    if (s.tag == thing.tag && s.onScreen() && s.box.size.width > 30 && s.box.size.width < 80) {
+                        carry(s.centre(), bin);
+                        break;
+                    }
+            }
             wait(0.4);
         }
 
@@ -96,7 +107,7 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
         tap(lights[0]); // too soon: the right machine is starting
         wait(0.1);
         if (round == 1) {
-            EXPECT_TRUE(has(heard(), "machine.mp3")); // a missing sound is reported once
+            EXPECT_TRUE(has(heard(), "machine.mp3"));
         }
         wait(3.6);
         EXPECT_TRUE(products().size() <= 1);
@@ -118,6 +129,12 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
             });
             ASSERT_EQ(products().size(), static_cast<size_t>(2 - loaded)) << "product " << product.tag << " is loaded";
             wait(0.3);
+            if (round == 1 && loaded == 1) {
+                // Two of three loaded: the round is not over and no new truck comes.
+                wait(9.0);
+                EXPECT_TRUE(thingsOnTruck().empty());
+                EXPECT_EQ(products().size(), 1u);
+            }
         }
         if (round == 1) wait(7.5);
     }
@@ -125,6 +142,10 @@ TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
     shot("recycling-end");
     EXPECT_TRUE(has(heard(), "particle 2.mp3"));
     expectNextButtonPulses();
+    expectPlayed({"TIME TO RECYCLE THE ITEMS .mp3", "TIME TO COLLECT THE RECYCLE THING .mp3", "luggage van.mp3",
+                  "Tap button.mp3", "put sound.mp3", "machine.mp3", "door close.mp3", "Trolly New.mp3"});
+    expectPlayedOneOf({"VERY GOOD .mp3", "THAT'S RIGHT .mp3", "AWESOME .mp3", "GOOD .mp3", "GREAT JOB .mp3",
+                       "LOVELY .mp3", "KEEP IT UP .mp3"});
     expectNothingMissing();
 }
 

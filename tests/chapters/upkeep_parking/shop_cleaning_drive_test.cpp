@@ -48,14 +48,17 @@ protected:
         return n;
     }
     /// Takes the tool from the board and rubs each spot in turn, the finger held where the
-    /// tool's working end covers the spot, then lets go.
-    void scrubAll(int number, const std::vector<Seen>& spots, pv::Vec2 fingerFromSpot) {
+    /// tool's working end covers the spot, then lets go. The screen is saved as `shotName` half
+    /// way through the first spot.
+    void scrubAll(int number, const std::vector<Seen>& spots, pv::Vec2 fingerFromSpot, const std::string& shotName) {
         pv::Vec2 finger = tool(number)->centre();
         down(finger);
         for (const Seen& spot : spots) {
             const pv::Vec2 over = spot.centre() + fingerFromSpot;
             slide(finger, over);
-            rub(over, 60);
+            rub(over, 30);
+            if (&spot == &spots.front()) shot(shotName);
+            rub(over, 30);
             finger = over;
         }
         up(finger);
@@ -66,7 +69,7 @@ protected:
 };
 
 TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
-    start(4, 7);
+    start(6, "Phase4", 7);
     wait(2.0);
     shot("cleaning-start");
     ASSERT_TRUE(tool(1) && tool(2)) << "round 1 brings the picker and the mop";
@@ -107,18 +110,32 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
     // The mop: each stain rubbed until it is gone.
     const std::vector<Seen> stains = find(150, 70);
     ASSERT_EQ(stains.size(), 3u);
-    scrubAll(2, stains, {30, 210});
+    scrubAll(2, stains, {30, 210}, "cleaning-mop");
     wait(3.0);
     ASSERT_TRUE(tool(3) && tool(4)) << "round 2 brings the duster and the vacuum";
+    shot("cleaning-round2");
     EXPECT_FALSE(tool(1) || tool(2));
 
-    // The duster over the shelves, the vacuum over the floor.
+    // The duster over the shelves, the vacuum over the floor. The dust is thick from the first
+    // touch: a few rubs as soon as the tools come leave it there.
     const std::vector<Seen> fluff = find(100, 50);
     ASSERT_EQ(fluff.size(), 5u);
-    scrubAll(3, fluff, {30, -180});
+    {
+        const pv::Vec2 from = tool(3)->centre(), over = fluff.front().centre() + pv::Vec2{30, -180};
+        down(from);
+        slide(from, over);
+        rub(over, 8);
+        up(over);
+        wait(1.5);
+        const auto stillDusty = find(100, 50, false);
+        EXPECT_EQ(std::count_if(stillDusty.begin(), stillDusty.end(), [](const Seen& d) { return d.opacity > 150; }), 5)
+            << "eight rubs only thin a dust spot";
+        ASSERT_TRUE(tool(3)) << "the duster is back on the board";
+    }
+    scrubAll(3, fluff, {30, -180}, "cleaning-duster");
     const std::vector<Seen> dust = find(120, 60);
     ASSERT_EQ(dust.size(), 3u);
-    scrubAll(4, dust, {100, 100});
+    scrubAll(4, dust, {100, 100}, "cleaning-vacuum");
     wait(0.5);
     EXPECT_TRUE(find(100, 50).empty() && find(120, 60).empty() && find(150, 70).empty()) << "the shop is clean";
 
@@ -172,6 +189,7 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
             const pv::Vec2 to{shelf.box.minX() + cell.x, shelf.box.maxY() - cell.y - 80};
             slide(finger, to, 8);
             finger = to;
+            if (shelved == 1 && cell.x == 110 && cell.y == 84) shot("cleaning-box");
             if (boxesShelved() > static_cast<size_t>(shelved)) break;
         }
         up(finger);
@@ -183,6 +201,13 @@ TEST_P(ShopCleaningDrive, TheShopIsCleanedAndTheDeliveryShelvedByTouch) {
     shot("cleaning-end");
     EXPECT_TRUE(has(heard(), "particle 2.mp3"));
     expectNextButtonPulses();
+    expectPlayed({"AW THE RROM IS VERY DIRTY .mp3", "IT NEEDS TO BE CLEANED .mp3", "PANNEL ENTRY.mp3", "Tap button.mp3",
+                  "TOOL BACK IN PANNEL.mp3", "dust pick.mp3", "dust bin open.mp3", "put in dust bin.mp3",
+                  "dust bin close.mp3", "dress up sparkle.mp3", "cleaning brush sweep.mp3", "cleaning brush.mp3",
+                  "vacuum cleaner.mp3", "luggage van.mp3", "TIME TO ARRANGE THE COTTONS .mp3", "put sound.mp3",
+                  "EVERYTHING IS ARRANGE NOW.mp3"});
+    expectPlayedOneOf({"GOING GOOD .mp3", "PERFECT .mp3", "GOOD 1.mp3", "PERFECT JOB .mp3", "GOOD JOB .mp3",
+                       "WELL DONE .mp3", "THAT'S NICE .mp3", "VERY GOOD .mp3", "SO CLEVER .mp3"});
     expectNothingMissing();
 }
 

@@ -1,22 +1,23 @@
 #pragma once
 // Plays an upkeep chapter by touch through the headless driver: the game starts as a host would,
-// the chapter opens as the map opens it, and the test finds things on the screen through the
-// driver's `nodes` list, as a child sees them, never reaching into the scene. With PLUMVALE_SHOTS
-// naming a folder, the screens along the way are saved there to be looked at.
+// the child taps play on the main screen and the chapter's tile on the map, and the test finds
+// things on the screen through the driver's `nodes` list, as a child sees them, never reaching
+// into the scene. With PLUMVALE_SHOTS naming a folder, the screens along the way are saved there
+// to be looked at.
 
 #include "app/globals.h"
-#include "app/navigation.h"
 #include "hosts/common/linked_game.h"
 #include "hosts/headless/driver.h"
-#include "platform/scene/director.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -26,8 +27,46 @@ namespace upkeep_test {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+/// From the main screen, as a child goes: taps the play button, then on the chapter map the tile
+/// whose picture is numbered `tile`, and waits until the scene named `firstScene` is on show.
+/// `run` sends one driver command and returns its answer.
+inline void openFromMap(const std::function<json(const std::string&)>& run, int tile, const std::string& firstScene) {
+    auto centreOf = [&](const std::string& picture) -> std::optional<std::string> {
+        const json screen = run("nodes");
+        for (const auto& node : screen["nodes"]) {
+            if (!node.contains("picture") || node["picture"] != picture || !node["visible"]) continue;
+            const auto& b = node["box"];
+            return std::to_string(b[0].get<float>() + b[2].get<float>() / 2) + " " +
+                   std::to_string(b[1].get<float>() + b[3].get<float>() / 2);
+        }
+        return std::nullopt;
+    };
+    auto tap = [&](const std::string& at) {
+        run("down " + at);
+        run("up " + at);
+    };
+    auto waitFor = [&](const std::string& scene) {
+        for (int tenth = 0; tenth < 40 && run("wait 0.1")["scene"] != scene; ++tenth) {
+        }
+        return run("wait 0")["scene"] == scene;
+    };
+    ASSERT_TRUE(waitFor("mainscreen"));
+    run("wait 4.6"); // the main screen takes no touch while its title comes in
+    auto play = centreOf("mainscreen_play.png");
+    ASSERT_TRUE(play) << "the play button on the main screen";
+    tap(*play);
+    ASSERT_TRUE(waitFor("Levelscreen"));
+    run("wait 1.2"); // the round fade
+    const std::string tilePicture = "levelscreen_phase0" + std::to_string(tile) + ".png";
+    auto tileAt = centreOf(tilePicture);
+    ASSERT_TRUE(tileAt) << tilePicture << " on the map";
+    tap(*tileAt);
+    ASSERT_TRUE(waitFor(firstScene)) << "tile " << tile << " opens " << firstScene;
+}
+
 /// One thing on the screen, as the driver lists it.
 struct Seen {
+    std::string picture; // empty for a text or a skeleton
     pv::Rect box;
     bool visible = false;
     int opacity = 0;
@@ -49,8 +88,8 @@ protected:
         fs::remove_all(folder_);
     }
 
-    /// The game started with a seed, and the chapter opened as the chapter map opens it.
-    void start(int chapter, uint64_t seed) {
+    /// The game started with a seed, and the chapter opened from its tile on the chapter map.
+    void start(int tile, const std::string& firstScene, uint64_t seed) {
         // As in a new process: start-up only ever sets the screen's flags.
         isIphone = isIphone5 = isIphone6 = false;
         I5_Width = I5_Height = 0;
@@ -62,11 +101,10 @@ protected:
         std::string error;
         driver_ = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
         ASSERT_TRUE(driver_) << error;
-        run("wait 0.5");
-        pv::events::resetMissing();                // each screen size reports what it lacks
-        Phase_runningView = runningView = chapter; // as the chapter map sets them
-        pv::replaceScene(chapterScene(chapter));
-        run("wait 0.1");
+        pv::events::resetMissing(); // each screen size reports what it lacks
+        openFromMap([this](const std::string& line) { return run(line); }, tile, firstScene);
+        heard_.clear();
+        played_.clear();
     }
 
     json run(const std::string& line) {
@@ -74,13 +112,11 @@ protected:
         EXPECT_FALSE(answer.contains("error")) << line << ": " << answer.dump();
         for (const auto& e : answer["events"]) {
             const std::string name = e["name"];
-            if (e["kind"] == "effect") heard_.push_back(name);
-            if (e["kind"] == "missing") {
-                if (name.ends_with(".mp3"))
-                    heard_.push_back(name); // the sounds come from their own bake
-                else
-                    missing_.push_back(name);
+            if (e["kind"] == "effect") {
+                heard_.push_back(name);
+                played_.insert(name);
             }
+            if (e["kind"] == "missing") missing_.push_back(name);
         }
         return answer;
     }
@@ -91,7 +127,8 @@ protected:
         const json screen = run("nodes");
         for (const auto& node : screen["nodes"]) {
             const auto& b = node["box"];
-            seen.push_back({{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()},
+            seen.push_back({node.contains("picture") ? node["picture"].get<std::string>() : std::string(),
+                            {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()},
                             node["visible"].get<bool>(),
                             node["opacity"].get<int>(),
                             node["tag"].get<int>()});
@@ -154,12 +191,23 @@ protected:
         ASSERT_FALSE(after.empty());
         EXPECT_NE(before.front().box.size.width, after.front().box.size.width) << "the next button pulses";
     }
-    /// Every picture, skeleton and font the chapter asked for was there.
+    /// Every picture, sound, skeleton and font the chapter asked for was there.
     void expectNothingMissing() { EXPECT_TRUE(missing_.empty()) << "missing: " << ::testing::PrintToString(missing_); }
+    /// Each of these sounds was started at least once since the chapter opened.
+    void expectPlayed(std::initializer_list<const char*> sounds) {
+        for (const char* sound : sounds) EXPECT_TRUE(played_.count(sound)) << sound << " was never heard";
+    }
+    /// One of these sounds (a line drawn at random from a list) was started since the chapter opened.
+    void expectPlayedOneOf(std::initializer_list<const char*> sounds) {
+        EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const char* s) { return played_.count(s) > 0; }))
+            << "none of " << ::testing::PrintToString(std::vector<std::string>(sounds.begin(), sounds.end()))
+            << " was heard";
+    }
 
     fs::path folder_;
     std::unique_ptr<pv::headless::Driver> driver_;
     std::vector<std::string> heard_, missing_;
+    std::set<std::string> played_; // every effect since the chapter opened
 };
 
 inline const pv::hosts::PixelSize kScreens[] = {{1024, 768}, {1136, 640}};
