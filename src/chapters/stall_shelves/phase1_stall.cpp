@@ -29,7 +29,8 @@ constexpr pv::Vec2 kBinHint{400, 272}, kBinRing{412, 266}, kBinSparkle{399, 176}
 constexpr pv::Vec2 kBinFlyUp{414, 432}, kBinInside{414, 137};
 constexpr pv::Vec2 kTrolleyHint{561, 173}, kTrolleyIn{510, 123}, kTrolleyOff{-510, 123};
 constexpr pv::Vec2 kCartSparkle{417, 208}, kCartIn{426, 94};
-constexpr pv::Vec2 kShopkeeperIn{70, 98}, kMirrorIn{147, 63};
+constexpr pv::Vec2 kShopkeeperIn{70, 98};
+constexpr pv::Vec2 kMotherIn{60, 30};
 constexpr float kScrollStep = 256;
 constexpr int kLastScrollStep = 4;
 constexpr uint8_t kDimmed = 150;
@@ -60,6 +61,17 @@ pv::Ref<pv::SkeletonNode> addCharacter(pv::Node& parent, const std::string& name
     body->setPosition(design(at));
     parent.add(body, 98);
     return body;
+}
+
+// A faint copy of `body` upside down in the shiny floor: it shares her origin on the floor and her
+// scale, so its feet meet hers wherever she stands; whoever moves her moves it the same way.
+pv::Ref<pv::SkeletonNode> addReflection(pv::Node& parent, const std::string& name, const pv::SkeletonNode& body) {
+    auto mirror = pv::SkeletonNode::create(name + ".json", name + ".atlas", 1);
+    mirror->setTimeScale(1);
+    mirror->setScale(body.scaleX(), -body.scaleY());
+    mirror->setPosition(body.position());
+    parent.add(mirror, 98);
+    return mirror;
 }
 
 } // namespace
@@ -158,10 +170,10 @@ void Phase_1::buildBin() {
 void Phase_1::buildCharacters() {
     float k = 0.65f;
     shopkeeper_ = addCharacter(*stallLayer_, "Shopkeeper_stand", {-130, 98}, k * RatioMean(), k * RatioMean());
-    shopkeeperMirror_ = addCharacter(*stallLayer_, "Shopkeeper_stand_1", {-130, 98}, k * RatioX(), -k * RatioY());
+    shopkeeperMirror_ = addReflection(*stallLayer_, "Shopkeeper_stand_1", *shopkeeper_);
     Phase_1_Char = 3;
     mother_ = addCharacter(*stallLayer_, "Mom_1", {-426, 30}, RatioMean(), RatioMean());
-    reflection_ = addCharacter(*stallLayer_, "Mom_1_Ref", {-426, 34}, RatioX(), -RatioY());
+    reflection_ = addReflection(*stallLayer_, "Mom_1_Ref", *mother_);
     shopkeepers_.add(shopkeeper_);
     shopkeepers_.add(shopkeeperMirror_);
     motherIdle_.add(mother_);
@@ -288,9 +300,8 @@ void Phase_1::Character_Woking() {
     if (heldKind_ == kStallItem) {
         // The mother pushes the baby cart in.
         after(2.0s, &Phase_1::Customer_Rendom_Sound);
-        mother_->run(pv::moveTo(1.5s, design(60, 30)));
-        reflection_->run(pv::moveTo(1.5s, design(62, 34)));
         for (auto* body : {mother_.get(), reflection_.get()}) {
+            body->run(pv::moveTo(1.5s, design(kMotherIn)));
             body->setAnimation(0, "Walk_Step_1_Withboy", false);
             for (const char* step : {"Walk_Step_2_Withboy", "Walk_Step_2_Withboy_Eb", "Walk_Step_3_Withboy"})
                 body->addAnimation(0, step, false);
@@ -306,9 +317,8 @@ void Phase_1::Character_Woking() {
         SetTouchOffWithDuration(3.0f);
     }
     after(2.5s, &Phase_1::Hint_Animation);
-    shopkeeper_->run(pv::moveTo(3s, design(kShopkeeperIn)));
-    shopkeeperMirror_->run(pv::moveTo(3s, design(kMirrorIn)));
     for (auto* body : {shopkeeper_.get(), shopkeeperMirror_.get()}) {
+        body->run(pv::moveTo(3s, design(kShopkeeperIn)));
         body->setAnimation(0, "Walk_step_1", false);
         for (const char* step : {"Walk_step_2", "Walk_step_2", "Walk_step_3"}) body->addAnimation(0, step, false);
     }
@@ -509,8 +519,8 @@ void Phase_1::stageChangeTest() {
 void Phase_1::trolly_Anter() {
     if (actionCounter_ == 6) {
         sound::effect("TIME TO PICK SOME FRESH ONCE .mp3");
-        shopkeeper_->run(pv::moveTo(0.5s, {design(-190, 0).x, shopkeeper_->y()}));
-        shopkeeperMirror_->run(pv::moveTo(0.7s, {design(-190, 0).x, shopkeeperMirror_->y()}));
+        for (auto* body : {shopkeeper_.get(), shopkeeperMirror_.get()})
+            body->run(pv::moveTo(0.5s, {design(-190, 0).x, body->y()}));
         for (auto* part : {binBack_.get(), binFront_.get()})
             part->run(pv::moveTo(0.5s, {design(kBinOff).x, part->y()}));
         burst_->ShowParticle(false, design(512, 384), 1.0f);
@@ -525,7 +535,7 @@ void Phase_1::trolly_Anter() {
         sound::effect("trolly drag.mp3");
         trolley_->run(pv::moveTo(0.5s, design(kTrolleyOff)));
         for (auto* body : {shopkeeper_.get(), shopkeeperMirror_.get()})
-            body->run(pv::moveTo(0.7s, {design(-190, 0).x, body->y()}));
+            body->run(pv::moveTo(0.5s, {design(-190, 0).x, body->y()}));
         after(3.0s, &Phase_1::Penal_open);
     }
 }
