@@ -57,3 +57,12 @@ void queueWalk(pv::SkeletonNode& body, Customer who, std::initializer_list<int> 
         first = false;
     }
 }
+
+pv::Ref<pv::SkeletonNode> addFloorReflection(pv::SkeletonNode& body, const std::string& skeletonName, int z) {
+    auto mirror = pv::SkeletonNode::create(skeletonName + ".json", skeletonName + ".atlas");
+    mirror->setTimeScale(1);
+    mirror->setScale(1, -1);
+    mirror->setPosition(0, 0);
+    body.add(mirror, z);
+    return mirror;
+}

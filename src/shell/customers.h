@@ -31,6 +31,11 @@ std::string skeletonName(Customer who);
 /// file is reported and gives a node that shows nothing.
 pv::Ref<pv::SkeletonNode> makeCustomer(Customer who, float scale = 1);
 
+/// The faint copy of a standing figure in the shiny floor ("Shopkeeper_stand_1"), added to
+/// `body` upside down at its origin, so that its feet meet the figure's wherever she moves and
+/// it takes her scale. It plays nothing of its own: queue on it what the figure plays.
+pv::Ref<pv::SkeletonNode> addFloorReflection(pv::SkeletonNode& body, const std::string& skeletonName, int z = 98);
+
 /// A walk step's animation name: the men's rigs spell it "Walk_step_2", the mothers'
 /// "Walk_Step_2"; pushing the boy's trolley, "Walk_step_2_withboy" and "Walk_Step_2_Withboy".
 std::string walkStep(Customer who, int step, bool withBoy = false);

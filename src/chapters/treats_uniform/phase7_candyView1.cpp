@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/base/random.h"
 #include "platform/scene/director.h"
+#include "shell/customers.h"
 #include "shell/scene_actions.h"
 #include "shell/setting_panel.h"
 
@@ -89,11 +90,8 @@ void phase7_candyView1::walkInShopkeepers() {
     for (const char* step : {"Walk_step_2", "Walk_step_2", "Walk_step_3"}) shopkeeper_->addAnimation(0, step, false);
     shopkeeper_->run(pv::moveTo(3s, design(82, 234)));
 
-    reflection_ = pv::SkeletonNode::create("Shopkeeper_stand_1.json", "Shopkeeper_stand_1.atlas");
-    reflection_->setTimeScale(1);
-    reflection_->setScale(0.65f, -0.65f);
-    reflection_->setPosition(-20, -30);
-    shopkeeper_->add(reflection_, 98);
+    // Her faint copy in the shiny floor, feet on her feet.
+    reflection_ = addFloorReflection(*shopkeeper_, "Shopkeeper_stand_1");
     for (const char* step : {"Walk_step_1", "Walk_step_2", "Walk_step_2", "Walk_step_3"})
         reflection_->addAnimation(0, step, false);
     idle_.add(shopkeeper_);

@@ -8,6 +8,7 @@
 #include "platform/base/log.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/director.h"
+#include "shell/customers.h"
 #include "shell/scene_actions.h"
 
 #include <array>
@@ -96,10 +97,8 @@ void phase7_selectionView::walkInShopkeeper() {
     shopkeeper_->setScale(RatioMean() * 0.75f);
     shopkeeper_->setPosition(design(-182, 60));
 
-    reflection_ = pv::SkeletonNode::create("Shopkeeper_stand_1.json", "Shopkeeper_stand_1.atlas");
-    reflection_->setScale(1, -1);
-    reflection_->setPosition(0, 0);
-    shopkeeper_->add(reflection_, 98);
+    // Her faint copy in the shiny floor, feet on her feet.
+    reflection_ = addFloorReflection(*shopkeeper_, "Shopkeeper_stand_1");
     for (const char* step : {"Walk_step_1", "Walk_step_2", "Walk_step_2", "Walk_step_3"})
         reflection_->addAnimation(0, step, false);
     for (const char* step : {"Walk_step_2", "Walk_step_2", "Walk_step_3"}) shopkeeper_->addAnimation(0, step, false);

@@ -3,6 +3,7 @@
 #include "app/globals.h"
 #include "platform/base/log.h"
 #include "platform/base/random.h"
+#include "shell/customers.h"
 #include "shell/hint_animation.h"
 #include "shell/particle_setup.h"
 #include "shell/setting_panel.h"
@@ -209,11 +210,8 @@ void Phase6::addShopkeeper() {
     shopkeeper_->setPosition(design(1520, 123));
     shopkeeper_->setAnimation(0, "Idle", false);
     add(shopkeeper_, 9);
-    reflection_ = pv::SkeletonNode::create("Shopkeeper_stand_1.json", "Shopkeeper_stand_1.atlas");
-    reflection_->setScale(0.65f, -0.65f);
-    reflection_->setPosition(-20, -30);
+    reflection_ = addFloorReflection(*shopkeeper_, "Shopkeeper_stand_1");
     reflection_->setAnimation(0, "Idle", false);
-    shopkeeper_->add(reflection_, 98);
     shopkeeperLoop_.add(shopkeeper_);
     shopkeeperLoop_.add(reflection_);
 }
