@@ -11,6 +11,8 @@
 #include "platform/render/headless_context.h"
 #include "platform/scene/director.h"
 #include "platform/scene/screen_walk.h"
+#include "platform/scene/sprite.h"
+#include "platform/text/label.h"
 
 #include <algorithm>
 #include <cctype>
@@ -260,13 +262,20 @@ json Driver::run(std::string_view line) {
             } else if constexpr (std::is_same_v<T, Nodes>) {
                 json list = json::array();
                 if (Scene* scene = director().runningScene())
-                    for (const ScreenItem& item : walkScreen(*scene))
-                        list.push_back(
-                            {{"kind", kindName(item.kind)},
-                             {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
-                             {"visible", item.visible},
-                             {"opacity", item.opacity},
-                             {"tag", item.tag}});
+                    for (const ScreenItem& item : walkScreen(*scene)) {
+                        json node{
+                            {"kind", kindName(item.kind)},
+                            {"box", {item.box.minX(), item.box.minY(), item.box.size.width, item.box.size.height}},
+                            {"visible", item.visible},
+                            {"opacity", item.opacity},
+                            {"tag", item.tag}};
+                        // What it shows: the text of a label, the picture of a sprite.
+                        if (const auto* label = dynamic_cast<const Label*>(item.node))
+                            node["text"] = label->string();
+                        else if (const auto* sprite = dynamic_cast<const Sprite*>(item.node))
+                            node["picture"] = sprite->pictureName();
+                        list.push_back(std::move(node));
+                    }
                 extra["nodes"] = std::move(list);
             } else if constexpr (std::is_same_v<T, Shot>) {
                 director().draw();

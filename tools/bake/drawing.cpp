@@ -297,7 +297,20 @@ private:
                     continue;
                 }
             }
-            process(child, scope, file);
+            // A group's data-* attributes are values for what it holds (a character's colours).
+            Values inner;
+            const Values* childScope = &scope;
+            for (auto a : child.attributes()) {
+                std::string name = a.name();
+                if (name.rfind("data-", 0) != 0) continue;
+                if (childScope == &scope) inner = scope, childScope = &inner;
+                try {
+                    inner[name.substr(5)] = substitute(a.value(), scope);
+                } catch (const Error& e) {
+                    throw Error(where(file) + e.what());
+                }
+            }
+            process(child, *childScope, file);
         }
     }
 

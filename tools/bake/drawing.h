@@ -2,8 +2,8 @@
 // Turns a drawing of art/ into plain SVG that the rasteriser draws. Three things are expanded:
 //
 // Placeholders. "{{name}}" or "{{name|fallback}}" in any attribute or text takes a value from,
-// in order: the data-* attributes of the include it stands in, the drawing's variant row, the
-// palette. A name with no value and no fallback fails, naming it.
+// in order: the data-* attributes of the include it stands in (or of a group around it), the
+// drawing's variant row, the palette. A name with no value and no fallback fails, naming it.
 //
 // Includes. <use href="../../kit/buttons.svg#round" x="10" y="20" data-face="{{green}}"/> puts a
 // copy of the element with id "round" of that file (a path relative to the including file) in

@@ -2,6 +2,7 @@
 
 #include "files.h"
 #include "job.h"
+#include "table.h"
 
 #include "platform/skeleton/animation_state.h"
 #include "platform/skeleton/data_cache.h"
@@ -13,6 +14,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -122,6 +124,66 @@ std::string frameName(const std::string& pattern, int n) {
     return pattern.substr(0, at) + digits + pattern.substr(end + 1);
 }
 
+/// Draws a posed skeleton in skeleton space (the caller's transform maps it to the picture).
+void drawPose(cairo_t* cr, const skeleton::SkeletonData& data, const skeleton::Skeleton& pose,
+              const std::vector<Surface>& pages) {
+    for (int slot : pose.drawOrder()) {
+        Vec2 q[4];
+        if (!pose.attachmentCorners(slot, q)) continue;
+        const auto& att = data.attachments()[static_cast<size_t>(pose.slots()[static_cast<size_t>(slot)].attachment)];
+        const auto& page = data.pages()[static_cast<size_t>(att.page)];
+        // The page pixels of three corners, and the affine map that takes them to q.
+        double u0 = att.uvs[0] * page.width, v0 = att.uvs[1] * page.height;
+        double u1 = att.uvs[2] * page.width, v1 = att.uvs[3] * page.height;
+        double u2 = att.uvs[4] * page.width, v2 = att.uvs[5] * page.height;
+        cairo_matrix_t toPage;
+        cairo_matrix_init(&toPage, u1 - u0, v1 - v0, u2 - u0, v2 - v0, u0, v0);
+        cairo_matrix_t toSkeleton;
+        cairo_matrix_init(&toSkeleton, q[1].x - q[0].x, q[1].y - q[0].y, q[2].x - q[0].x, q[2].y - q[0].y, q[0].x,
+                          q[0].y);
+        if (cairo_matrix_invert(&toPage) != CAIRO_STATUS_SUCCESS) continue;
+        cairo_matrix_t pageToSkeleton;
+        cairo_matrix_multiply(&pageToSkeleton, &toPage, &toSkeleton);
+        cairo_save(cr);
+        cairo_move_to(cr, q[0].x, q[0].y);
+        cairo_line_to(cr, q[1].x, q[1].y);
+        cairo_line_to(cr, q[3].x, q[3].y);
+        cairo_line_to(cr, q[2].x, q[2].y);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        cairo_transform(cr, &pageToSkeleton);
+        cairo_set_source_surface(cr, pages[static_cast<size_t>(att.page)].get(), 0, 0);
+        const auto& colour = pose.slots()[static_cast<size_t>(slot)].color;
+        cairo_paint_with_alpha(cr, colour.a * att.color.a);
+        cairo_restore(cr);
+    }
+}
+
+/// The page pictures of a loaded character, from the folder of its files.
+std::vector<Surface> loadPages(const skeleton::SkeletonData& data, const fs::path& folder) {
+    std::vector<Surface> pages;
+    for (const auto& page : data.pages()) {
+        Surface s(cairo_image_surface_create_from_png((folder / page.file).c_str()));
+        if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw Error(page.file + ": not a PNG");
+        pages.push_back(std::move(s));
+    }
+    return pages;
+}
+
+/// A character's files, read and checked by the game's loader.
+std::shared_ptr<const skeleton::SkeletonData> loadCharacter(const fs::path& json) {
+    fs::path atlasFile = json;
+    atlasFile.replace_extension(".atlas");
+    auto jsonText = readText(json);
+    auto atlasText = readText(atlasFile);
+    if (!jsonText || !atlasText) throw Error(json.string() + ": needs " + atlasFile.filename().string() + " beside it");
+    std::string error;
+    auto data = skeleton::loadSkeleton(json.filename().string(), *jsonText, atlasFile.filename().string(), *atlasText,
+                                       1, &error);
+    if (!data) throw Error(error);
+    return data;
+}
+
 } // namespace
 
 void writeContactSheet(const fs::path& folder, const std::string& match, int columns, const fs::path& output) {
@@ -157,23 +219,10 @@ void writeFilmStrip(const std::string& pattern, const fs::path& output) {
 }
 
 void writeAnimationStrip(const fs::path& json, const std::string& animation, int frames, const fs::path& output) {
-    fs::path atlasFile = json;
-    atlasFile.replace_extension(".atlas");
-    auto jsonText = readText(json);
-    auto atlasText = readText(atlasFile);
-    if (!jsonText || !atlasText) throw Error(json.string() + ": needs " + atlasFile.filename().string() + " beside it");
-    std::string error;
-    auto data = skeleton::loadSkeleton(json.filename().string(), *jsonText, atlasFile.filename().string(), *atlasText,
-                                       1, &error);
-    if (!data) throw Error(error);
+    auto data = loadCharacter(json);
     const skeleton::Animation* anim = data->findAnimation(animation);
     if (!anim) throw Error(json.string() + " has no animation \"" + animation + "\"");
-    std::vector<Surface> pages;
-    for (const auto& page : data->pages()) {
-        Surface s(cairo_image_surface_create_from_png((json.parent_path() / page.file).c_str()));
-        if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw Error(page.file + ": not a PNG");
-        pages.push_back(std::move(s));
-    }
+    auto pages = loadPages(*data, json.parent_path());
     frames = std::max(1, anim->duration > 0 ? frames : 1);
 
     // Pose every frame first, to find the box that holds them all.
@@ -214,37 +263,7 @@ void writeAnimationStrip(const fs::path& json, const std::string& animation, int
         // Skeleton space, y up, to the cell's pixels.
         cairo_translate(cr.get(), left + (pad - minX) * scale, (pad + maxY) * scale);
         cairo_scale(cr.get(), scale, -scale);
-        for (int slot : pose.drawOrder()) {
-            Vec2 q[4];
-            if (!pose.attachmentCorners(slot, q)) continue;
-            const auto& att =
-                data->attachments()[static_cast<size_t>(pose.slots()[static_cast<size_t>(slot)].attachment)];
-            const auto& page = data->pages()[static_cast<size_t>(att.page)];
-            // The page pixels of three corners, and the affine map that takes them to q.
-            double u0 = att.uvs[0] * page.width, v0 = att.uvs[1] * page.height;
-            double u1 = att.uvs[2] * page.width, v1 = att.uvs[3] * page.height;
-            double u2 = att.uvs[4] * page.width, v2 = att.uvs[5] * page.height;
-            cairo_matrix_t toPage;
-            cairo_matrix_init(&toPage, u1 - u0, v1 - v0, u2 - u0, v2 - v0, u0, v0);
-            cairo_matrix_t toSkeleton;
-            cairo_matrix_init(&toSkeleton, q[1].x - q[0].x, q[1].y - q[0].y, q[2].x - q[0].x, q[2].y - q[0].y, q[0].x,
-                              q[0].y);
-            if (cairo_matrix_invert(&toPage) != CAIRO_STATUS_SUCCESS) continue;
-            cairo_matrix_t pageToSkeleton;
-            cairo_matrix_multiply(&pageToSkeleton, &toPage, &toSkeleton);
-            cairo_save(cr.get());
-            cairo_move_to(cr.get(), q[0].x, q[0].y);
-            cairo_line_to(cr.get(), q[1].x, q[1].y);
-            cairo_line_to(cr.get(), q[3].x, q[3].y);
-            cairo_line_to(cr.get(), q[2].x, q[2].y);
-            cairo_close_path(cr.get());
-            cairo_clip(cr.get());
-            cairo_transform(cr.get(), &pageToSkeleton);
-            cairo_set_source_surface(cr.get(), pages[static_cast<size_t>(att.page)].get(), 0, 0);
-            const auto& colour = pose.slots()[static_cast<size_t>(slot)].color;
-            cairo_paint_with_alpha(cr.get(), colour.a * att.color.a);
-            cairo_restore(cr.get());
-        }
+        drawPose(cr.get(), *data, pose, pages);
         // The origin: where a scene puts the character.
         cairo_set_source_rgb(cr.get(), 0.9, 0.2, 0.3);
         cairo_set_line_width(cr.get(), 2 / scale);
@@ -262,6 +281,111 @@ void writeAnimationStrip(const fs::path& json, const std::string& animation, int
     }
     cairo_surface_flush(strip.get());
     if (cairo_surface_write_to_png(strip.get(), output.c_str()) != CAIRO_STATUS_SUCCESS)
+        throw Error("cannot write " + output.string());
+}
+
+void writeStage(const fs::path& tableFile, const fs::path& assets, const fs::path& output) {
+    auto table = readTable(tableFile);
+    requireColumns(table, {"name", "skeleton", "parent", "x", "y", "sx", "sy", "animation", "time"});
+    const int width = 1024, height = 768;
+    Surface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    Cairo cr(cairo_create(picture.get()));
+    // A plain room: wall, floor, and a grid of 100 units to read places by.
+    cairo_set_source_rgb(cr.get(), 0.80, 0.94, 0.90);
+    cairo_paint(cr.get());
+    cairo_set_source_rgb(cr.get(), 1.0, 0.92, 0.78);
+    cairo_rectangle(cr.get(), 0, height - 260, width, 260);
+    cairo_fill(cr.get());
+    cairo_set_line_width(cr.get(), 1);
+    cairo_set_source_rgba(cr.get(), 0.26, 0.16, 0.31, 0.18);
+    cairo_select_font_face(cr.get(), "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr.get(), 10);
+    for (int v = 0; v <= 1000; v += 100) {
+        cairo_move_to(cr.get(), v + 0.5, 0);
+        cairo_line_to(cr.get(), v + 0.5, height);
+        cairo_move_to(cr.get(), 0, height - v - 0.5);
+        cairo_line_to(cr.get(), width, height - v - 0.5);
+        cairo_stroke(cr.get());
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", v);
+        cairo_move_to(cr.get(), v + 2, height - 2);
+        cairo_show_text(cr.get(), text);
+        cairo_move_to(cr.get(), 2, height - v - 2);
+        cairo_show_text(cr.get(), text);
+    }
+
+    struct Placed {
+        cairo_matrix_t node; // node space to design space
+    };
+    std::map<std::string, Placed> placed;
+    std::map<std::string, std::pair<std::shared_ptr<const skeleton::SkeletonData>, std::vector<Surface>>> loaded;
+    auto number = [&](const TableRow& row, const char* column, double fallback) {
+        const std::string& text = row[column];
+        if (text.empty()) return fallback;
+        try {
+            return std::stod(text);
+        } catch (const std::exception&) {
+            throw Error(tableFile.string() + " line " + std::to_string(row.line) + ": " + column + " is no number");
+        }
+    };
+    for (const auto& row : table.rows) {
+        const std::string at = tableFile.string() + " line " + std::to_string(row.line) + ": ";
+        cairo_matrix_t node;
+        cairo_matrix_init_translate(&node, number(row, "x", 0), number(row, "y", 0));
+        cairo_matrix_scale(&node, number(row, "sx", 1), number(row, "sy", 1));
+        if (!row["parent"].empty()) {
+            auto parent = placed.find(row["parent"]);
+            if (parent == placed.end()) throw Error(at + "no row \"" + row["parent"] + "\" above");
+            cairo_matrix_t combined;
+            cairo_matrix_multiply(&combined, &node, &parent->second.node);
+            node = combined;
+        }
+        placed[row["name"]] = {node};
+        if (row["skeleton"].empty()) continue; // a node that only places its children
+
+        auto& character = loaded[row["skeleton"]];
+        if (!character.first) {
+            character.first = loadCharacter(assets / (row["skeleton"] + ".json"));
+            character.second = loadPages(*character.first, assets);
+        }
+        const auto& data = *character.first;
+        skeleton::Skeleton pose(character.first);
+        pose.setToSetupPose();
+        if (!row["animation"].empty()) {
+            const auto* anim = data.findAnimation(row["animation"]);
+            if (!anim) throw Error(at + row["skeleton"] + " has no animation \"" + row["animation"] + "\"");
+            skeleton::applyAnimation(*anim, pose, static_cast<float>(number(row, "time", 0)), false);
+        }
+        pose.updateWorldTransform();
+
+        cairo_save(cr.get());
+        cairo_matrix_t screen;
+        cairo_matrix_init(&screen, 1, 0, 0, -1, 0, height); // design space, y up, to the picture
+        cairo_matrix_t full;
+        cairo_matrix_multiply(&full, &node, &screen);
+        cairo_transform(cr.get(), &full);
+        drawPose(cr.get(), data, pose, character.second);
+        // Its box and its origin, as the scene sees them.
+        Rect b = pose.bounds();
+        cairo_set_line_width(cr.get(), 1.5 / std::sqrt(std::abs(full.xx * full.yy - full.xy * full.yx)));
+        cairo_set_source_rgba(cr.get(), 0.24, 0.66, 0.96, 0.8);
+        cairo_rectangle(cr.get(), b.minX(), b.minY(), b.maxX() - b.minX(), b.maxY() - b.minY());
+        cairo_stroke(cr.get());
+        cairo_restore(cr.get());
+        double ox = 0, oy = 0;
+        cairo_matrix_transform_point(&full, &ox, &oy);
+        cairo_set_source_rgb(cr.get(), 0.9, 0.2, 0.3);
+        cairo_set_line_width(cr.get(), 2);
+        cairo_move_to(cr.get(), ox - 8, oy);
+        cairo_line_to(cr.get(), ox + 8, oy);
+        cairo_move_to(cr.get(), ox, oy - 8);
+        cairo_line_to(cr.get(), ox, oy + 8);
+        cairo_stroke(cr.get());
+        cairo_move_to(cr.get(), ox + 4, oy + 12);
+        cairo_show_text(cr.get(), row["name"].c_str());
+    }
+    cairo_surface_flush(picture.get());
+    if (cairo_surface_write_to_png(picture.get(), output.c_str()) != CAIRO_STATUS_SUCCESS)
         throw Error("cannot write " + output.string());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures of baked assets to look at: a contact sheet of a folder, a film strip of frames.
+// Pictures of baked assets to look at: a contact sheet of a folder, a film strip of frames, the
+// characters placed as a scene places them.
 
 #include <filesystem>
 #include <string>
@@ -21,5 +22,13 @@ void writeFilmStrip(const std::string& pattern, const std::filesystem::path& out
 /// load or lacks the animation.
 void writeAnimationStrip(const std::filesystem::path& json, const std::string& animation, int frames,
                          const std::filesystem::path& output);
+
+/// Draws characters where a scene puts them, on a plain 1024 x 768 room with a grid of 100
+/// units, each with its box and its origin marked, to check sizes and places. The table has the
+/// columns name, skeleton (a character of `assets`, or empty for a node that only places its
+/// children), parent (a name above, whose place it counts from), x, y, sx, sy, animation and
+/// time (the pose shown). Throws Error naming the row at fault.
+void writeStage(const std::filesystem::path& table, const std::filesystem::path& assets,
+                const std::filesystem::path& output);
 
 } // namespace pv::bake

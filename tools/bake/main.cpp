@@ -1,5 +1,6 @@
 // The bake's command line: `bake build` bakes art/ into the asset folder; `bake sheet` and
-// `bake strip` draw pictures of baked assets to look at.
+// `bake strip` draw pictures of baked assets to look at; `bake stage` places characters as a
+// scene does.
 
 #include "looking.h"
 #include "runner.h"
@@ -37,6 +38,12 @@ int main(int argc, char** argv) {
     strip->add_option("--animation", animation, "With a character: the animation to pose");
     strip->add_option("--frames", frames, "With a character: how many poses (default 8)");
 
+    std::string stageTable, assetFolder;
+    auto* stage = app.add_subcommand("stage", "Draw characters where a scene puts them, to check sizes and places");
+    stage->add_option("table", stageTable, "A table of characters and places")->required();
+    stage->add_option("assets", assetFolder, "The asset folder the characters are in")->required();
+    stage->add_option("output", output, "The PNG to write")->required();
+
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -57,6 +64,10 @@ int main(int argc, char** argv) {
         }
         if (*strip) {
             pv::bake::writeFilmStrip(pattern, output);
+            return 0;
+        }
+        if (*stage) {
+            pv::bake::writeStage(stageTable, assetFolder, output);
             return 0;
         }
     } catch (const std::exception& e) {

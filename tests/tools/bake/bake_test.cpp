@@ -321,7 +321,7 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
 }
 
 // The pictures to look at: a sheet of what was baked and a strip of numbered frames.
-TEST_F(BakeTest, DrawsAContactSheetAndAFilmStrip) {
+TEST_F(BakeTest, DrawsAContactSheetAFilmStripAndAStage) {
     ASSERT_TRUE(run().ok());
     writeContactSheet(assets(), "Family", 0, root_ / "sheet.png");
     auto sheet = decodePng(readText(root_ / "sheet.png").value_or(""));
@@ -335,6 +335,20 @@ TEST_F(BakeTest, DrawsAContactSheetAndAFilmStrip) {
     ASSERT_TRUE(strip);
     EXPECT_GT(strip->width, 3 * 30);
     EXPECT_THROW(writeFilmStrip((root_ / "missing%d.png").string(), root_ / "x.png"), Error);
+
+    // A stage: the character where a scene puts it, and a child that counts from its parent.
+    const std::string header =
+        "| name | skeleton | parent | x | y | sx | sy | animation | time |\n|-|-|-|-|-|-|-|-|-|\n";
+    std::ofstream(root_ / "stage.table") << header << "| crate | Box | | 200 | 300 | 1 | 1 | | |\n"
+                                         << "| small | Box | crate | 100 | 0 | -0.5 | 0.5 | | |\n";
+    writeStage(root_ / "stage.table", assets(), root_ / "stage.png");
+    auto stage = decodePng(readText(root_ / "stage.png").value_or(""));
+    ASSERT_TRUE(stage);
+    EXPECT_EQ(stage->width, 1024);
+    EXPECT_EQ(pixel(*stage, 200, 768 - 365), (std::array<int, 4>{255, 0, 0, 255})); // the lid, y up
+    EXPECT_EQ(pixel(*stage, 300, 768 - 333), (std::array<int, 4>{255, 0, 0, 255})); // the child's lid, half size
+    std::ofstream(root_ / "orphan.table") << header << "| lost | Box | nobody | 0 | 0 | 1 | 1 | | |\n";
+    EXPECT_THROW(writeStage(root_ / "orphan.table", assets(), root_ / "x.png"), Error);
 }
 
 // A kind registered from outside, as the sound jobs are: its jobs run programs, and a program

@@ -1,5 +1,6 @@
-// The parts of the sound bake that can go wrong without any outside program: reading scores and
-// tables, making MIDI, levelling and looping buffers, and refusing a bad catalog.
+// The sound bake: reading scores and tables, making MIDI, levelling and looping buffers, the
+// sing-song of laughs and refusing a bad catalog; and, with the real synthesisers under the bake
+// runner, that one edited row bakes one sound again.
 
 #include "catalog.h"
 #include "job.h"

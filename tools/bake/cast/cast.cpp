@@ -1,11 +1,13 @@
 // Characters: each folder art/cast/NAME/ bakes to the skeleton NAME.json, its atlas NAME.atlas
 // and the atlas page NAME.png.
 //
-// The character is drawn whole, in its standing pose, facing right, in NAME.svg (or the shared
-// folder's drawing, for one character under two names): one element
-// with an id for each part (an arm, the eyes open, the eyes shut...). Three more files say how
-// it moves; a folder that lacks them takes them from the folder named in its file "shares"
-// (a path relative to it), so that characters of one build share one rig:
+// The character is drawn whole, in its standing pose, facing right, in NAME.svg: one element
+// with an id for each part (an arm, the eyes open, the eyes shut...); the parts of a body kit
+// come in as includes that carry the part's id. Further files say how it moves; a folder that
+// lacks one takes it from the folder named in its file "shares" (a path relative to it, followed
+// on through that folder's own "shares"), so that characters of one build share one rig. A
+// folder without a drawing of its own is a second copy of the character it shares (a
+// reflection):
 //
 //   rig.table        | bone | parent | x | y |   bones in order, parents first; x, y is the
 //                    point the bone turns about, in the drawing's pixels, or, left empty, the
@@ -14,15 +16,23 @@
 //                    the skeleton's origin, where the character stands.
 //   slots.table      | slot | bone | parts |    drawing order, back first; "parts" lists the
 //                    ids the slot can show, the first one in the standing pose.
+//   poses.table and animations.table: the animations as poses and key frames (motion.h).
 //   animations.json  { "Idle": { "bones": ..., "slots": ..., "drawOrder": ... }, "Idel": "Idle" }
 //                    animations in the skeleton file's own form, keyed against the standing
 //                    pose; a string makes a second name for an animation.
+//   opacity          one number from 0 to 1 that every slot's colour takes as its alpha (a
+//                    faint reflection in the floor).
+//   resolution       atlas pixels a unit, 1 to 4 (1 if absent): 2 keeps a character that
+//                    scenes show enlarged sharp.
 //
 // Each part is cut out of the drawing where it stands, so the baked skeleton shows exactly the
 // drawing in its setup pose, and the files are read back with the game's own skeleton code
 // before they are written. Parts that the standing pose does not show may be hidden in the
-// drawing with display="none"; they are cut out all the same. Names of bones, slots and parts that the animations use
-// are checked.
+// drawing with display="none"; they are cut out all the same. Names of bones, slots and parts
+// that the animations use are checked.
+
+#include "motion.h"
+#include "packer.h"
 
 #include "drawing.h"
 #include "files.h"
@@ -37,6 +47,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <set>
@@ -64,9 +75,11 @@ struct Rig {
     std::vector<Bone> bones;
     std::vector<Slot> slots;
     Json animations;
+    double opacity = 1;
+    double resolution = 1; // atlas pixels a unit
 };
 
-/// The folder that a character's "shares" file names, if it has one.
+/// The folder that `folder` shares, named in its file "shares", if it has one.
 std::optional<fs::path> sharedFolder(const fs::path& folder) {
     auto shares = readText(folder / "shares");
     if (!shares) return std::nullopt;
@@ -75,11 +88,36 @@ std::optional<fs::path> sharedFolder(const fs::path& folder) {
     return (folder / path).lexically_normal();
 }
 
-/// The file of that name in the character's folder, or else in the folder it shares.
+/// The file of that name in the character's folder, or else in the folders it shares.
+std::optional<fs::path> findOptional(const fs::path& folder, const std::string& name,
+                                     std::vector<fs::path>* sharing = nullptr) {
+    fs::path at = folder;
+    for (int depth = 0; depth < 8; ++depth) {
+        if (fs::exists(at / name)) return at / name;
+        auto next = sharedFolder(at);
+        if (!next) return std::nullopt;
+        if (sharing) sharing->push_back(at / "shares");
+        at = *next;
+    }
+    throw Error("the shares of " + folder.filename().string() + " go round in a circle");
+}
+
 fs::path findFile(const fs::path& folder, const std::string& name) {
-    if (fs::exists(folder / name)) return folder / name;
-    if (auto other = sharedFolder(folder); other && fs::exists(*other / name)) return *other / name;
+    if (auto found = findOptional(folder, name)) return *found;
     throw Error("no " + name + " here nor in a shared folder");
+}
+
+/// The drawing of a character: its own, or that of the character it shares.
+std::optional<fs::path> findDrawing(const fs::path& folder) {
+    fs::path at = folder;
+    for (int depth = 0; depth < 8; ++depth) {
+        auto own = at / (at.filename().string() + ".svg");
+        if (fs::exists(own)) return own;
+        auto next = sharedFolder(at);
+        if (!next) return std::nullopt;
+        at = *next;
+    }
+    return std::nullopt;
 }
 
 double parseNumber(const std::string& text, const std::string& what) {
@@ -90,6 +128,15 @@ double parseNumber(const std::string& text, const std::string& what) {
     } catch (const std::exception&) {
     }
     throw Error(what + " is not a number: \"" + text + "\"");
+}
+
+/// A file of one number between `low` and `high`.
+double readNumberFile(const fs::path& file, const std::string& what, double low, double high) {
+    auto text = readText(file).value_or("");
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    double v = parseNumber(text, what);
+    if (v < low || v > high) throw Error(what + " lies outside " + std::to_string(low) + " to " + std::to_string(high));
+    return v;
 }
 
 std::vector<Bone> readBones(const fs::path& file) {
@@ -189,61 +236,11 @@ Json readAnimations(const fs::path& file, const std::vector<Bone>& bones, const 
     return out;
 }
 
-/// NAME.svg in the folder NAME, or else the drawing of the folder it shares: one character
-/// under two names (the baby of the carts and of the title screen).
-fs::path findDrawing(const fs::path& folder) {
-    fs::path own = folder / (folder.filename().string() + ".svg");
-    if (fs::exists(own)) return own;
-    if (auto other = sharedFolder(folder)) {
-        fs::path theirs = *other / (other->filename().string() + ".svg");
-        if (fs::exists(theirs)) return theirs;
-    }
-    throw Error("no drawing " + own.filename().string() + " here nor in a shared folder");
-}
-
-int nextPow2(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
-
 struct Placed {
     std::string id;
     Rasteriser::Part part;
     int px = 0, py = 0; // top-left in the page
 };
-
-/// Lays the parts out in rows on the smallest square-ish page that holds them.
-std::pair<int, int> pack(std::vector<Placed>& parts) {
-    const int pad = 2;
-    std::sort(parts.begin(), parts.end(), [](const Placed& a, const Placed& b) {
-        return a.part.image.height != b.part.image.height ? a.part.image.height > b.part.image.height : a.id < b.id;
-    });
-    long area = 0;
-    int widest = 0;
-    for (const auto& p : parts) {
-        area += static_cast<long>(p.part.image.width + pad) * (p.part.image.height + pad);
-        widest = std::max(widest, p.part.image.width + pad);
-    }
-    for (int width = nextPow2(std::max(widest, static_cast<int>(std::sqrt(static_cast<double>(area))))); width <= 4096;
-         width *= 2) {
-        int x = pad, y = pad, rowHeight = 0;
-        for (auto& p : parts) {
-            if (x + p.part.image.width + pad > width) {
-                x = pad;
-                y += rowHeight + pad;
-                rowHeight = 0;
-            }
-            p.px = x;
-            p.py = y;
-            x += p.part.image.width + pad;
-            rowHeight = std::max(rowHeight, p.part.image.height);
-        }
-        int height = nextPow2(y + rowHeight + pad);
-        if (height <= width) return {width, height};
-    }
-    throw Error("the parts do not fit on one 4096 x 4096 page");
-}
 
 /// The drawing with every part shown: the parts that a slot shows only in some animations
 /// (eyes shut, a hand open) and the pivot markers are hidden with display="none", on them or
@@ -257,8 +254,8 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
     for (auto n : doc.select_nodes("//*[@id]")) {
         auto node = n.node();
         if (!ids.count(node.attribute("id").value())) continue;
-        for (auto n2 = node; n2 && n2.type() == pugi::node_element; n2 = n2.parent()) {
-            if (std::string_view(n2.attribute("display").value()) == "none") n2.remove_attribute("display");
+        for (auto up = node; up && up.type() == pugi::node_element; up = up.parent()) {
+            if (std::string_view(up.attribute("display").value()) == "none") up.remove_attribute("display");
         }
     }
     std::ostringstream out;
@@ -268,19 +265,40 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
 
 double round2(double v) { return std::round(v * 100) / 100; }
 
+/// The drawing drawn `r` times larger: its <svg>'s width and height grow, its viewBox stays.
+std::string atResolution(const std::string& svg, double r) {
+    if (r == 1) return svg;
+    pugi::xml_document doc;
+    if (!doc.load_buffer(svg.data(), svg.size())) return svg;
+    auto root = doc.document_element();
+    double w = root.attribute("width").as_double(), h = root.attribute("height").as_double();
+    if (w <= 0 || h <= 0) return svg;
+    if (!root.attribute("viewBox")) {
+        std::ostringstream box;
+        box << "0 0 " << w << " " << h;
+        root.append_attribute("viewBox") = box.str().c_str();
+    }
+    root.attribute("width").set_value(w * r);
+    root.attribute("height").set_value(h * r);
+    std::ostringstream out;
+    doc.save(out, "", pugi::format_raw);
+    return out.str();
+}
+
 void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& drawing, Rig rig, const Values& palette,
                    const IconSet* icons) {
     auto expanded = expandDrawing(drawing, palette, icons);
     for (const auto& f : expanded.read) ctx.dependOn(f);
-    Rasteriser raster(showAllParts(expanded.svg, rig), drawing);
+    const double r = rig.resolution;
+    Rasteriser raster(atResolution(showAllParts(expanded.svg, rig), r), drawing);
 
     // Pivots marked in the drawing let one rig serve characters of other sizes.
     for (auto& b : rig.bones) {
         if (!b.markedInDrawing) continue;
         try {
             auto box = raster.boxOf("pivot-" + b.name);
-            b.x = box.x + box.width / 2;
-            b.y = box.y + box.height / 2;
+            b.x = (box.x + box.width / 2) / r;
+            b.y = (box.y + box.height / 2) / r;
         } catch (const Error& e) {
             throw Error("bone \"" + b.name + "\" has no point in the rig and " + e.what());
         }
@@ -298,7 +316,13 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
             }
         }
     }
-    auto [pageW, pageH] = pack(parts);
+    std::vector<PackedRect> rects;
+    for (const auto& p : parts) rects.push_back({p.part.image.width, p.part.image.height});
+    auto [pageW, pageH] = packRectangles(rects, 2, 4096);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        parts[i].px = rects[i].x;
+        parts[i].py = rects[i].y;
+    }
 
     Image page(pageW, pageH);
     for (const auto& p : parts) {
@@ -337,27 +361,34 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
     Json slots = Json::array();
     Json skin = Json::object();
     for (const auto& s : rig.slots) {
-        slots.push_back({{"name", s.name}, {"bone", s.bone}, {"attachment", s.parts.front()}});
+        Json slot = {{"name", s.name}, {"bone", s.bone}, {"attachment", s.parts.front()}};
+        if (rig.opacity < 1) {
+            char color[16];
+            std::snprintf(color, sizeof color, "ffffff%02x", static_cast<int>(std::lround(rig.opacity * 255)));
+            slot["color"] = color;
+        }
+        slots.push_back(slot);
         Json attachments = Json::object();
         for (const auto& id : s.parts) {
             const auto& p = *byId.at(id);
-            double cx = p.part.x + p.part.image.width / 2.0 - ox;
-            double cy = oy - (p.part.y + p.part.image.height / 2.0);
+            // Pixels of the page to units of the skeleton.
+            double cx = (p.part.x + p.part.image.width / 2.0) / r - ox;
+            double cy = oy - (p.part.y + p.part.image.height / 2.0) / r;
             attachments[id] = {{"x", round2(cx - world[s.bone].first)},
                                {"y", round2(cy - world[s.bone].second)},
-                               {"width", p.part.image.width},
-                               {"height", p.part.image.height}};
+                               {"width", round2(p.part.image.width / r)},
+                               {"height", round2(p.part.image.height / r)}};
         }
         skin[s.name] = attachments;
     }
-    Json file = {{"skeleton", {{"width", raster.width()}, {"height", raster.height()}}},
+    Json file = {{"skeleton", {{"width", round2(raster.width() / r)}, {"height", round2(raster.height() / r)}}},
                  {"bones", bones},
                  {"slots", slots},
                  {"skins", {{"default", skin}}},
                  {"animations", rig.animations}};
 
     // What the game will make of it, before anything is written.
-    std::string jsonText = file.dump(1);
+    std::string jsonText = file.dump(); // compact: the game reads it, people read the tables
     std::string error;
     if (!pv::skeleton::loadSkeleton(name + ".json", jsonText, name + ".atlas", atlas.str(), 1, &error))
         throw Error("the game would refuse it: " + error);
@@ -384,31 +415,70 @@ void planCharacters(Plan& plan) {
     std::sort(folders.begin(), folders.end());
     for (const auto& folder : folders) {
         const std::string name = folder.filename().string();
-        fs::path drawing;
-        try {
-            drawing = findDrawing(folder);
-        } catch (const Error& e) {
-            plan.fail(folder, e.what());
+        const auto found = findDrawing(folder);
+        if (!found) {
+            plan.fail(folder, "no drawing " + name + ".svg, nor a shared one");
             continue;
         }
+        const fs::path drawing = *found;
         Rig rig;
         fs::path current = folder;
         std::vector<fs::path> inputs;
         try {
+            findOptional(folder, "rig.table", &inputs); // the chain of "shares" files
             current = findFile(folder, "rig.table");
             rig.bones = readBones(current);
             inputs.push_back(current);
             current = findFile(folder, "slots.table");
             rig.slots = readSlots(current, rig.bones);
             inputs.push_back(current);
-            current = findFile(folder, "animations.json");
-            rig.animations = readAnimations(current, rig.bones, rig.slots);
-            inputs.push_back(current);
+            rig.animations = Json::object();
+            auto posesFile = findOptional(folder, "poses.table");
+            auto tableFile = findOptional(folder, "animations.table");
+            auto jsonFile = findOptional(folder, "animations.json");
+            if (!jsonFile && !tableFile)
+                throw Error("no animations.table nor animations.json here nor in a shared folder");
+            if (tableFile) {
+                current = *tableFile;
+                if (!posesFile) throw Error("animations.table without a poses.table");
+                RigNames names;
+                names.root = rig.bones.front().name;
+                for (const auto& b : rig.bones) names.bones.insert(b.name);
+                for (const auto& sl : rig.slots) names.slotParts[sl.name] = sl.parts;
+                auto posesText = readText(*posesFile), tableText = readText(*tableFile);
+                if (!posesText || !tableText) throw Error("cannot be read");
+                try {
+                    rig.animations = makeAnimations(*posesText, *tableText, names);
+                } catch (const Error& e) {
+                    // The message names the table; fail on the file it names.
+                    std::string what = e.what();
+                    if (what.rfind("poses.table", 0) == 0) current = *posesFile;
+                    throw;
+                }
+                inputs.push_back(*posesFile);
+                inputs.push_back(*tableFile);
+            }
+            if (jsonFile) {
+                current = *jsonFile;
+                Json fromJson = readAnimations(*jsonFile, rig.bones, rig.slots);
+                for (auto& [n, a] : fromJson.items()) rig.animations[n] = a;
+                inputs.push_back(*jsonFile);
+            }
+            if (auto file = findOptional(folder, "resolution")) {
+                current = *file;
+                rig.resolution = readNumberFile(*file, "the resolution", 1, 4);
+                inputs.push_back(*file);
+            }
+            if (auto file = findOptional(folder, "opacity")) {
+                current = *file;
+                rig.opacity = readNumberFile(*file, "the opacity", 0, 1);
+                inputs.push_back(*file);
+            }
         } catch (const Error& e) {
             plan.fail(current, e.what());
             continue;
         }
-        if (fs::exists(folder / "shares")) inputs.push_back(folder / "shares");
+        if (drawing.parent_path() != folder) inputs.push_back(drawing);
         if (fs::exists(paletteFile)) inputs.push_back(paletteFile);
 
         Job job;
@@ -423,7 +493,7 @@ void planCharacters(Plan& plan) {
     }
 }
 
-const KindRegistration characters{{"characters", 2, planCharacters}};
+const KindRegistration characters{{"characters", 5, planCharacters}};
 
 } // namespace
 
