@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 namespace pv::rough {
@@ -69,6 +70,9 @@ json Play::run(const std::string& line) {
         currentCommand() = {};
     }
     ++commands_;
+    // PLUMVALE_ROUGH_TRACE=1 shows every command with the scene after it, on standard error.
+    static const bool trace = std::getenv("PLUMVALE_ROUGH_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "> %s  [%s]\n", line.c_str(), answer.value("scene", "").c_str());
     std::string before = scene_;
     scene_ = answer.value("scene", "");
     time_ = answer.value("time", 0.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 
 namespace pv::rough {
@@ -25,6 +26,25 @@ std::optional<Box> biggestIn(Play& play, float x0, float y0, float x1, float y1)
     for (const Seen& s : play.pictures()) {
         if (s.box.x < x0 || s.box.x + s.box.w > x1 || s.box.y < y0 || s.box.y + s.box.h > y1) continue;
         if (!best || s.box.w * s.box.h > best->w * best->h) best = s.box;
+    }
+    return best;
+}
+
+// A chapter's place on the map: a picture of a place's size standing where the place stands
+// (on the wide phones the town stands 44 units further right).
+std::optional<Box> placeOf(Play& play, int chapter) {
+    const auto& place = kChapterPlaces[static_cast<size_t>(chapter - 1)];
+    std::optional<Box> best;
+    float bestDistance = 70;
+    for (const Seen& s : play.pictures()) {
+        if (s.box.w < 120 || s.box.w > 280 || s.box.h < 120 || s.box.h > 280) continue;
+        for (float shift : {0.0f, 44.0f}) {
+            float d = std::hypot(s.box.cx() - place[0] - shift, s.box.cy() - place[1]);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = s.box;
+            }
+        }
     }
     return best;
 }
@@ -76,10 +96,9 @@ void finishTitle(Play& play) {
 
 // The map: a place still answers a tap, and opens its chapter where there is one.
 void finishMap(Play& play) {
-    play.wait(1.0);
+    play.wait(2.0);
     size_t before = play.events().size();
-    const auto& place = kChapterPlaces[0];
-    auto tile = biggestIn(play, place[0] - 130, place[1] - 130, place[0] + 130, place[1] + 130);
+    auto tile = placeOf(play, 1);
     if (!tile) play.fail("the map shows no place for chapter 1");
     play.tap(*tile);
     if (!hostCalled(play, "hideMore", before)) play.fail("the map's place for chapter 1 no longer answers a tap");
@@ -91,12 +110,18 @@ const RegisterScenePlay map{{kMap, toChapterMap, finishMap}};
 
 } // namespace
 
-const std::vector<ScenePlay>& scenePlays() { return table(); }
+std::vector<const ScenePlay*> scenePlays() {
+    std::vector<const ScenePlay*> plays;
+    for (const ScenePlay& p : table())
+        if (findScenePlay(p.name) == &p) plays.push_back(&p);
+    return plays;
+}
 
 const ScenePlay* findScenePlay(const std::string& name) {
+    const ScenePlay* found = nullptr;
     for (const ScenePlay& p : table())
-        if (p.name == name) return &p;
-    return nullptr;
+        if (p.name == name && (!found || (found->standIn && !p.standIn))) found = &p;
+    return found;
 }
 
 RegisterScenePlay::RegisterScenePlay(ScenePlay play) { table().push_back(std::move(play)); }
@@ -114,14 +139,18 @@ void toChapterMap(Play& play) {
     for (int tries = 0; tries < 8 && play.scene() != kTitle && play.scene() != kMap; ++tries) stepBack(play);
     if (play.scene() == kTitle) playToMap(play);
     if (play.scene() != kMap) play.fail("no way leads to the chapter map from " + play.scene());
-    play.wait(1.0);
+    play.wait(2.0); // the home button has slid into its corner across the places by then
+}
+
+void leadsToTheMap(Play& play) {
+    play.wait(2.0); // the panel answers the back key once the scene has settled
+    toChapterMap(play);
 }
 
 void openChapter(Play& play, int chapter) {
     if (chapter < 1 || chapter > 8) play.fail("there is no chapter " + std::to_string(chapter));
     toChapterMap(play);
-    const auto& place = kChapterPlaces[static_cast<size_t>(chapter - 1)];
-    auto tile = biggestIn(play, place[0] - 130, place[1] - 130, place[0] + 130, place[1] + 130);
+    auto tile = placeOf(play, chapter);
     if (!tile) play.fail("the map shows no place for chapter " + std::to_string(chapter));
     play.tap(*tile);
     for (double waited = 0; play.scene() == kMap; waited += 0.25) {

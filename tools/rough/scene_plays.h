@@ -34,10 +34,13 @@ struct ScenePlay {
     /// From anywhere inside this scene, half played or not, plays it to its end by touch
     /// alone, or fails. Rough play calls it after its inputs.
     std::function<void(Play&)> finish;
+    /// A stand-in until the scene's own player is written: it only checks that the scene
+    /// still leads out to the map. A player of the same name that is not a stand-in wins.
+    bool standIn = false;
 };
 
-/// Every scene play, in the order they were added.
-const std::vector<ScenePlay>& scenePlays();
+/// Every scene play, one a scene, in the order they were added.
+std::vector<const ScenePlay*> scenePlays();
 const ScenePlay* findScenePlay(const std::string& name);
 
 /// Adds a scene play when the program starts.
@@ -53,5 +56,7 @@ void toChapterMap(Play& play);
 /// From any scene through the map into chapter 1 to 8, by the chapter's place on the map;
 /// waits until a scene other than the map is on show.
 void openChapter(Play& play, int chapter);
+/// The stand-in's finish: the scene still leads out to the map, by the back key or the panel.
+void leadsToTheMap(Play& play);
 
 } // namespace pv::rough
