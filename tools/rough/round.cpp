@@ -79,6 +79,15 @@ void unrecorded(Play& play, const std::function<void(Play&)>& part, uint64_t bud
     if (play.commands() - start > budget) play.fail("the scene's player needed more than its budget of commands");
 }
 
+// The scene's finish, from the scene itself: a touch that rough play left under way may
+// still have led elsewhere, and then the scene is entered again first.
+std::function<void(Play&)> finishing(const ScenePlay& scene) {
+    return [&scene](Play& play) {
+        if (play.scene() != scene.name) scene.enter(play);
+        scene.finish(play);
+    };
+}
+
 Outcome failed(std::string why) { return {false, std::move(why), 0, 0}; }
 
 } // namespace
@@ -113,7 +122,7 @@ Outcome playRound(const Setup& setup, uint64_t inputs, std::ostream& replay) {
             unrecorded(*play, scene->enter, kFinishBudget);
         }
         play->mark("@finish");
-        unrecorded(*play, scene->finish, kFinishBudget);
+        unrecorded(*play, finishing(*scene), kFinishBudget);
     } catch (const PlayFailure& f) {
         outcome.ok = false;
         outcome.failure = f.what();
@@ -179,7 +188,7 @@ Outcome playReplay(const Replay& replay, const std::string& assets) {
             if (line == "@enter")
                 unrecorded(*play, scene->enter, kFinishBudget);
             else if (line == "@finish")
-                unrecorded(*play, scene->finish, kFinishBudget);
+                unrecorded(*play, finishing(*scene), kFinishBudget);
             else {
                 play->run(line);
                 if (line != "nodes") ++outcome.inputs;
