@@ -83,15 +83,30 @@ json Play::run(const std::string& line) {
 }
 
 void Play::checkLoops(const json& answer, const std::string& from) {
+    // The last scene change of this command, and the effects started before it in the same command.
+    const json& events = answer["events"];
     double changedAt = -1;
     std::string to;
-    for (const json& e : answer["events"])
-        if (e["kind"] == "scene") {
-            changedAt = e.value("time", time_);
-            to = e.value("name", "");
+    size_t changeIndex = 0;
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i]["kind"] == "scene") {
+            changedAt = events[i].value("time", time_);
+            to = events[i].value("name", "");
+            changeIndex = i;
         }
-    if (changedAt >= 0 && !loopsBefore_.empty())
-        pending_.push_back({loopsBefore_, from, to, changedAt + kSceneGoneAfter});
+    if (changedAt >= 0) {
+        std::vector<uint32_t> old = loopsBefore_;
+        // A loop that started during this command, before the change, is the old scene's too.
+        for (const auto& loop : audio::engine().loopingEffects()) {
+            if (std::find(old.begin(), old.end(), loop.id) != old.end()) continue;
+            for (size_t i = changeIndex; i-- > 0;)
+                if (events[i]["kind"] == "effect" && events[i]["name"] == loop.file) {
+                    old.push_back(loop.id);
+                    break;
+                }
+        }
+        if (!old.empty()) pending_.push_back({std::move(old), from, to, changedAt + kSceneGoneAfter});
+    }
     std::vector<uint32_t> now = loopIds();
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (time_ < it->due) {
