@@ -1,4 +1,5 @@
-// Every input the fuzzers once found a fault with, read again by its reader: each file in
+// Inputs the fuzzers found, read again by their reader: the faults they once found, and a few
+// odd inputs they kept that reach the readers' paths for bad bytes. Each file in
 // tests/data/fuzz/<reader>/ must be taken without a crash or a sanitizer's report.
 #include "tests/fuzz/readers.h"
 

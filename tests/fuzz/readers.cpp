@@ -75,8 +75,8 @@ void readSkeleton(std::string_view bytes) {
     }
 }
 
-// A settings file of any bytes: opened as at start (a damaged one is set aside), read, changed
-// and written again.
+// A settings file of any bytes: opened as at start (a damaged one is set aside), read, changed,
+// written and read back.
 void readSettings(std::string_view bytes) {
     static const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("plumvale-settings-fuzz-" + std::to_string(::getpid()));
@@ -90,11 +90,13 @@ void readSettings(std::string_view bytes) {
         (void)settings.getInt("Phase5_Level");
         (void)settings.getFloat("Scale_Ratio");
         (void)settings.getString("MyMultiLanguageID");
-        settings.setInt("Phase5_Level", settings.getInt("Phase5_Level") + 1);
-        settings.flush();
+        settings.setInt("Phase5_Level", 7);
+        if (!settings.flush()) std::abort();
     }
+    // Whatever was there before, what was written reads back.
     pv::storage::Settings again(file);
-    (void)again.getInt("Phase5_Level");
+    if (again.getInt("Phase5_Level") != 7 || !again.setAside().empty()) std::abort();
+    std::filesystem::remove_all(folder);
 }
 
 // PNG files of any bytes: decoded as a picture is loaded, and the result checked for size.
