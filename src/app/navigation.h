@@ -10,3 +10,7 @@ pv::Ref<pv::Scene> openingScene();
 pv::Ref<pv::Scene> chapterMapScene();
 /// The first scene of a chapter 1 to 8; null for any other number.
 pv::Ref<pv::Scene> chapterScene(int chapter);
+/// The checkout's first scenes: the weighing scale (the stall's goods) and the belt scanner
+/// (every other flow).
+pv::Ref<pv::Scene> weighingScene();
+pv::Ref<pv::Scene> scannerScene();

@@ -32,6 +32,11 @@ void IdleLoop::round() {
     for (auto& weak : characters_) {
         auto body = weak.lock();
         if (!body) continue;
+        // A round whose animations outlast the period would grow the queue for as long as
+        // the scene stays open. While a whole round still waits, the next one adds nothing:
+        // rounds are alike, so what plays is the same, and the queue holds two rounds at most.
+        auto* tracks = body->animationState();
+        if (begin_ == Begin::Queue && tracks && tracks->queued(0) >= static_cast<int>(animations_.size())) continue;
         bool first = true;
         for (const auto& name : animations_) {
             if (first && begin_ == Begin::Set)

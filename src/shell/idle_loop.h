@@ -2,7 +2,8 @@
 // A character's idle loop: it queues a fixed list of animations and comes round again after a
 // fixed time, through a one-shot timer of the scene. One loop runs per character: starting it
 // again replaces the pending start or repeat, and stopping it (before a reaction, a walk or a
-// scene change) cancels both, so two loops never pile up animations on one character.
+// scene change) cancels both, so two loops never pile up animations on one character. A round
+// that outlasts the period is not queued again while a whole round still waits.
 //
 //     IdleLoop shopkeepers{*this, "shopkeepers", {"Idle_EB", "Idle", "Suggest"}, 8.5s};
 //     shopkeepers.add(shopkeeper);  shopkeepers.add(mirrored);

@@ -144,17 +144,18 @@ TEST_F(SettingPanelTest, ThePulseOfTheNextButtonStartsAfterItsDelayAndRestarts) 
     EXPECT_NE(next.scale(), held);
 }
 
-TEST_F(SettingPanelTest, NextAsksForAnAdAndAChapterThatCannotOpenLeavesTheChildWhereTheyAre) {
-    open(3);
+TEST_F(SettingPanelTest, NextAsksForAnAdAndOpensTheNextChapterPreviousAsksForNone) {
+    open(7);
     hostCalls();
     tap(centre(SettingPanel::kNext));
-    EXPECT_EQ(Phase_runningView, 4);
+    EXPECT_EQ(Phase_runningView, 8);
     EXPECT_TRUE(has(hostCalls(), "showInterstitialAd"));
     wait(1.0);
-    // No scene is there for chapter 4 yet: the panel stays, and so does the chapter.
-    EXPECT_EQ(pv::director().runningScene(), scene_.get());
-    EXPECT_EQ(Phase_runningView, 3);
-    wait(3.0);
+    ASSERT_NE(pv::director().runningScene(), scene_.get());
+    EXPECT_EQ(pv::director().runningScene()->title(), "phase8_dressup");
+
+    open(3);
+    hostCalls();
     tap(centre(SettingPanel::kPrevious));
     EXPECT_EQ(Phase_runningView, 2);
     EXPECT_FALSE(has(hostCalls(), "showInterstitialAd")) << "previous asks for no ad";

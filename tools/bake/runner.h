@@ -38,6 +38,6 @@ struct Report {
 Report bake(const Options& options);
 
 /// The bake's own version: changing it makes every job run again.
-inline constexpr const char* kBakeVersion = "plumvale-bake 1";
+inline constexpr const char* kBakeVersion = "plumvale-bake 2";
 
 } // namespace pv::bake

@@ -466,7 +466,7 @@ private:
             return;
         }
         // Blending changes nothing where source pixels are opaque, and costs the most of all.
-        bool sourceOpaque = allOpaque && (!texture || texture->opaque());
+        bool sourceOpaque = allOpaque && (!texture || texture->opaque() || samplesOnlyOpaque(*texture, v, vertexCount));
         if (blend == Blend::Opaque && !sourceOpaque) blend = Blend::Premultiplied;
         if (blend == Blend::Premultiplied && sourceOpaque) blend = Blend::Opaque;
 

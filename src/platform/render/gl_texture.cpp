@@ -77,6 +77,63 @@ Rect measureContent(const Image& image, bool* opaque) {
     return {static_cast<float>(x0), static_cast<float>(image.height - 1 - bottom), static_cast<float>(x1 - x0 + 1),
             static_cast<float>(bottom - top + 1)};
 }
+// Pictures smaller than this draw as one quad: splitting them would cost more in draw calls
+// than it saves in blending.
+constexpr long kSmallestCore = 128 * 128;
+
+// A large rectangle of fully opaque pixels through the middle of the visible part: the opaque
+// run along the middle row grown up and down by whole rows, or the run down the middle column
+// grown sideways by whole columns, whichever is larger. It is shrunk by a pixel all round, so
+// that filtered sampling inside it never reaches a translucent pixel. Origin bottom left.
+Rect measureOpaqueCore(const Image& image, const Rect& content) {
+    if (content.size.width * content.size.height < static_cast<float>(kSmallestCore)) return {};
+    auto opaqueAt = [&](int x, int row) { return image.row(row)[x * 4 + 3] == 255; };
+    auto rowOpaque = [&](int row, int x0, int x1) {
+        for (int x = x0; x <= x1; ++x)
+            if (!opaqueAt(x, row)) return false;
+        return true;
+    };
+    auto columnOpaque = [&](int x, int r0, int r1) {
+        for (int row = r0; row <= r1; ++row)
+            if (!opaqueAt(x, row)) return false;
+        return true;
+    };
+    int cx = static_cast<int>(content.midX());
+    int cy = image.height - 1 - static_cast<int>(content.midY()); // a row, top down
+    if (!opaqueAt(cx, cy)) return {};
+
+    // Along the middle row, then whole rows up and down.
+    int x0 = cx, x1 = cx;
+    while (x0 > 0 && opaqueAt(x0 - 1, cy)) --x0;
+    while (x1 + 1 < image.width && opaqueAt(x1 + 1, cy)) ++x1;
+    int r0 = cy, r1 = cy;
+    while (r0 > 0 && rowOpaque(r0 - 1, x0, x1)) --r0;
+    while (r1 + 1 < image.height && rowOpaque(r1 + 1, x0, x1)) ++r1;
+    // Down the middle column, then whole columns left and right.
+    int c0 = cy, c1 = cy;
+    while (c0 > 0 && opaqueAt(cx, c0 - 1)) --c0;
+    while (c1 + 1 < image.height && opaqueAt(cx, c1 + 1)) ++c1;
+    int y0 = cx, y1 = cx;
+    while (y0 > 0 && columnOpaque(y0 - 1, c0, c1)) --y0;
+    while (y1 + 1 < image.width && columnOpaque(y1 + 1, c0, c1)) ++y1;
+    if (static_cast<long>(y1 - y0 + 1) * (c1 - c0 + 1) > static_cast<long>(x1 - x0 + 1) * (r1 - r0 + 1)) {
+        x0 = y0;
+        x1 = y1;
+        r0 = c0;
+        r1 = c1;
+    }
+
+    // One pixel in from every edge that borders a translucent pixel; the picture's own edge
+    // needs none, since sampling clamps there.
+    if (x0 > 0) ++x0;
+    if (x1 + 1 < image.width) --x1;
+    if (r0 > 0) ++r0;
+    if (r1 + 1 < image.height) --r1;
+    long area = static_cast<long>(x1 - x0 + 1) * (r1 - r0 + 1);
+    if (x1 < x0 || r1 < r0 || area < kSmallestCore) return {};
+    return {static_cast<float>(x0), static_cast<float>(image.height - 1 - r1), static_cast<float>(x1 - x0 + 1),
+            static_cast<float>(r1 - r0 + 1)};
+}
 } // namespace
 
 GlTexture::GlTexture(std::string name, Source source, bool rowsBottomUp)
@@ -105,6 +162,7 @@ void GlTexture::upload(Image image) {
     width_ = image.width;
     height_ = image.height;
     content_ = measureContent(image, &opaque_);
+    opaqueCore_ = opaque_ ? Rect{} : measureOpaqueCore(image, content_);
     makeName();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
@@ -116,6 +174,7 @@ void GlTexture::allocate(int width, int height) {
     height_ = height;
     opaque_ = false;
     content_ = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    opaqueCore_ = {};
     makeName();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -166,6 +225,47 @@ TexturedQuad visibleQuad(const Texture& texture, const Rect& frame) {
 }
 
 TexturedQuad visibleQuad(const Texture& texture) { return visibleQuad(texture, Rect({}, texture.size())); }
+
+VisiblePieces visiblePieces(const Texture& texture, const Rect& frame) {
+    VisiblePieces out;
+    Rect visible = intersect(frame, texture.contentRect());
+    Rect core = intersect(visible, texture.opaqueRect());
+    // A piece of the frame, placed in the frame's own pixels.
+    auto add = [&](const Rect& part) {
+        if (part.empty()) return;
+        TexturedQuad quad = visibleQuad(texture, part);
+        if (quad.empty()) return;
+        quad.rect.origin = quad.rect.origin + (part.origin - frame.origin);
+        out.pieces[out.count++] = quad;
+    };
+    if (core.empty()) {
+        add(frame);
+        return out;
+    }
+    add(core);
+    out.firstOpaque = true;
+    float x0 = visible.minX(), x1 = visible.maxX(), y0 = visible.minY(), y1 = visible.maxY();
+    add({x0, y0, x1 - x0, core.minY() - y0});                            // below
+    add({x0, core.maxY(), x1 - x0, y1 - core.maxY()});                   // above
+    add({x0, core.minY(), core.minX() - x0, core.size.height});          // left
+    add({core.maxX(), core.minY(), x1 - core.maxX(), core.size.height}); // right
+    return out;
+}
+
+bool samplesOnlyOpaque(const Texture& texture, const Vertex* vertices, int count) {
+    Rect core = texture.opaqueRect();
+    if (core.empty() || count <= 0) return false;
+    float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    constexpr float kSlack = 1e-3f; // texture coordinates are rounded on their way here
+    for (int i = 0; i < count; ++i) {
+        float x = vertices[i].u * w;
+        float y = texture.rowsBottomUp() ? vertices[i].v * h : (1 - vertices[i].v) * h;
+        if (x < core.minX() - kSlack || x > core.maxX() + kSlack || y < core.minY() - kSlack ||
+            y > core.maxY() + kSlack)
+            return false;
+    }
+    return true;
+}
 
 void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& transform, Color4B colour) {
     const Rect& r = quad.rect;

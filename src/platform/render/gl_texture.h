@@ -44,6 +44,7 @@ public:
     int height() const override { return height_; }
     bool opaque() const override { return opaque_; }
     Rect contentRect() const override { return content_; }
+    Rect opaqueRect() const override { return opaqueCore_; }
     bool rowsBottomUp() const override { return rowsBottomUp_; }
     const std::string& name() const override { return name_; }
 
@@ -71,6 +72,7 @@ private:
     int height_ = 0;
     bool opaque_ = false;
     Rect content_;
+    Rect opaqueCore_;
 };
 
 } // namespace pv::render::gl

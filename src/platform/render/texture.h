@@ -26,6 +26,10 @@ public:
     /// The smallest rectangle (in pixels, origin bottom left) that holds every non-transparent
     /// pixel, so that drawing can skip transparent margins. Empty for a wholly clear picture.
     virtual Rect contentRect() const = 0;
+    /// A rectangle (pixels, origin bottom left) in which, and one pixel around which, every
+    /// pixel is fully opaque, so that filtered drawing inside it needs no blending. Empty when
+    /// the picture has none worth drawing apart.
+    virtual Rect opaqueRect() const { return {}; }
     /// Pictures hold their rows top-down; render targets bottom-up. Texture coordinates follow.
     virtual bool rowsBottomUp() const { return false; }
     /// The asset name, or what a generated picture shows; for logs.
@@ -45,6 +49,19 @@ struct TexturedQuad {
 TexturedQuad visibleQuad(const Texture& texture, const Rect& frame);
 /// The visible part of the whole picture.
 TexturedQuad visibleQuad(const Texture& texture);
+
+/// The visible part of `frame` in pieces that together cover it once: when the picture has an
+/// opaque middle there, that comes first (to draw without blending, which costs the most) and
+/// up to four strips around it follow; otherwise the one visible quad. Returns how many.
+struct VisiblePieces {
+    TexturedQuad pieces[5];
+    int count = 0;
+    bool firstOpaque = false;
+};
+VisiblePieces visiblePieces(const Texture& texture, const Rect& frame);
+
+/// True when every texture coordinate of the vertices lies in the texture's opaque rectangle.
+bool samplesOnlyOpaque(const Texture& texture, const Vertex* vertices, int count);
 
 /// The four vertices of `quad`, placed by `transform` (frame pixels to design space), in the
 /// order drawQuad takes, all with one premultiplied colour.

@@ -69,8 +69,15 @@ Color4B Sprite::vertexColor() const {
 
 void Sprite::drawPiece(DrawContext& ctx, const Affine& toWorld, const Rect& tex, const Rect& local) const {
     if (!texture_ || tex.empty() || local.empty()) return;
-    render::TexturedQuad quad = render::visibleQuad(*texture_, tex);
-    if (quad.empty()) return;
+    // A faded sprite blends everywhere; an opaque middle is worth drawing apart otherwise.
+    render::VisiblePieces pieces;
+    if (opacity() == 255) {
+        pieces = render::visiblePieces(*texture_, tex);
+    } else {
+        pieces.pieces[0] = render::visibleQuad(*texture_, tex);
+        pieces.count = pieces.pieces[0].empty() ? 0 : 1;
+    }
+    if (pieces.count == 0) return;
     // Piece pixels onto the local rectangle (stretched for nine-slice edges), mirrored within
     // the sprite when it is flipped.
     Affine place{
@@ -78,10 +85,15 @@ void Sprite::drawPiece(DrawContext& ctx, const Affine& toWorld, const Rect& tex,
     Size size = contentSize();
     Affine mirror{flipX_ ? -1.0f : 1.0f,   0, 0, flipY_ ? -1.0f : 1.0f, flipX_ ? size.width : 0,
                   flipY_ ? size.height : 0};
-    render::Vertex v[4];
-    render::quadVertices(v, quad, toWorld * mirror * place, vertexColor());
+    Affine transform = toWorld * mirror * place;
+    Color4B colour = vertexColor();
     bool opaque = texture_->opaque() && opacity() == 255;
-    ctx.renderer.drawQuad(texture_.get(), v, opaque ? render::Blend::Opaque : render::Blend::Premultiplied);
+    for (int i = 0; i < pieces.count; ++i) {
+        render::Vertex v[4];
+        render::quadVertices(v, pieces.pieces[i], transform, colour);
+        bool noBlend = opaque || (i == 0 && pieces.firstOpaque);
+        ctx.renderer.drawQuad(texture_.get(), v, noBlend ? render::Blend::Opaque : render::Blend::Premultiplied);
+    }
 }
 
 void Sprite::draw(DrawContext& ctx, const Affine& toWorld) {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace pv {
 namespace {
@@ -37,6 +41,42 @@ TEST(Png, DamagedInputIsRefusedWithAReason) {
         EXPECT_FALSE(decodePng(bad, &error)) << bad.size();
         EXPECT_FALSE(error.empty());
     }
+}
+
+// The row filters of a PNG: the first byte of each inflated row of its image data.
+std::vector<int> rowFilters(const std::string& png, int width, int height) {
+    std::string data;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        uint32_t length = 0;
+        for (int i = 0; i < 4; ++i) length = length << 8 | static_cast<uint8_t>(png[at + i]);
+        if (png.compare(at + 4, 4, "IDAT") == 0) data += png.substr(at + 8, length);
+        at += 12 + length;
+    }
+    size_t stride = static_cast<size_t>(width) * 4 + 1;
+    std::string rows(stride * static_cast<size_t>(height), '\0');
+    uLongf size = rows.size();
+    if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                   data.size()) != Z_OK)
+        return {};
+    std::vector<int> filters;
+    for (size_t row = 0; row < static_cast<size_t>(height); ++row) filters.push_back(rows[row * stride]);
+    return filters;
+}
+
+TEST(Png, StoresRowsUnfilteredSinceThatDecodesFastest) {
+    // A smooth gradient is where an adaptive encoder would pick a filter for every row.
+    Image img(64, 32);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            uint8_t* p = img.row(y) + x * 4;
+            p[0] = static_cast<uint8_t>(x * 4);
+            p[1] = static_cast<uint8_t>(y * 8);
+            p[2] = static_cast<uint8_t>(x + y);
+            p[3] = 255;
+        }
+    std::string png = encodePng(img);
+    EXPECT_EQ(rowFilters(png, img.width, img.height), std::vector<int>(32, 0));
+    EXPECT_EQ(decodePng(png)->pixels, img.pixels);
 }
 
 TEST(AtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporary) {

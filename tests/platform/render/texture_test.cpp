@@ -1,5 +1,7 @@
 #include "gl_fixture.h"
 
+#include <algorithm>
+
 namespace pv::render::testing {
 namespace {
 
@@ -35,6 +37,41 @@ TEST_F(TextureCacheTest, LoadsByNameOnceAndMeasuresThePicture) {
     EXPECT_EQ(wall->contentRect(), Rect(0, 0, 3, 3));
     writeAsset("empty.png", solid(3, 3, {9, 9, 9, 0}));
     EXPECT_TRUE(textures->load("empty.png")->contentRect().empty());
+}
+
+// A panel: opaque, with a translucent rim `rim` pixels wide and clear corners.
+Image panel(int w, int h, int rim) {
+    Image img = solid(w, h, {200, 100, 50, 255});
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int edge = std::min({x, y, w - 1 - x, h - 1 - y});
+            bool corner = std::min(x, w - 1 - x) < 2 * rim && std::min(y, h - 1 - y) < 2 * rim;
+            if (edge < rim || corner) img.row(y)[x * 4 + 3] = corner ? 0 : 128;
+        }
+    return img;
+}
+
+TEST_F(TextureCacheTest, MeasuresTheOpaqueMiddleOfLargePictures) {
+    struct Case {
+        const char* what;
+        Image image;
+        Rect opaque;
+    };
+    Image holed = panel(300, 200, 10);
+    holed.row(100)[150 * 4 + 3] = 254; // one translucent pixel just below the middle
+    Case cases[] = {
+        // The rim and the columns beside the clear corners stay out, and one pixel more.
+        {"panel", panel(300, 200, 10), Rect(21, 11, 258, 178)},
+        // Only the rows above the translucent pixel (99 from the bottom), less one.
+        {"translucent in the middle", holed, Rect(21, 101, 258, 88)},
+        {"opaque to the picture's edge", solid(200, 150, {1, 2, 3, 255}), Rect()}, // drawn whole, unblended
+        {"too small to split", panel(100, 100, 4), Rect()},
+    };
+    for (const Case& c : cases) {
+        std::string name = std::string(c.what) + ".png";
+        writeAsset(name, c.image);
+        EXPECT_EQ(textures->load(name)->opaqueRect(), c.opaque) << c.what;
+    }
 }
 
 TEST_F(TextureCacheTest, MissingOrDamagedFilesAreReportedOnceAndGiveNull) {

@@ -6,6 +6,9 @@
 #include "platform/scene/render_texture.h"
 #include "platform/scene/sprite.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pv {
 namespace {
 
@@ -58,6 +61,48 @@ TEST_F(GlSpriteTest, PicturesComeOutUprightAndMirrorAsAsked) {
     EXPECT_EQ(quarters(drawWhole(false, false)), (Q{kRed, kBlue, kGreen, kWhite}));
     EXPECT_EQ(quarters(drawWhole(true, false)), (Q{kBlue, kRed, kWhite, kGreen}));
     EXPECT_EQ(quarters(drawWhole(false, true)), (Q{kGreen, kWhite, kRed, kBlue}));
+}
+
+TEST_F(GlSpriteTest, AnOpaqueMiddleDrawnApartLooksTheSameAsOneBlendedQuad) {
+    // Opaque stripes in a translucent frame with clear corners, large enough to be split.
+    Image img(160, 160);
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 160; ++x) {
+            uint8_t* p = img.row(y) + x * 4;
+            int edge = std::min({x, y, 159 - x, 159 - y});
+            p[0] = static_cast<uint8_t>((x / 8) % 2 ? 250 : 20);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = 90;
+            p[3] = edge < 6 ? 100 : 255;
+            if (std::min(x, 159 - x) < 12 && std::min(y, 159 - y) < 12) p[3] = 0;
+        }
+    writeAsset("panel.png", img);
+    auto picture = textures->load("panel.png");
+    ASSERT_FALSE(picture->opaqueRect().empty());
+
+    // Turned and scaled over a backdrop, as a sprite (in pieces) and as one blended quad.
+    const float c = std::cos(0.35f), s = std::sin(0.35f);
+    Affine place = Affine::translation(500, 380) * Affine{4.1f * c, -4.1f * s, 3.3f * s, 3.3f * c, 0, 0} *
+                   Affine::translation(-80, -80);
+    begin({0.2f, 0.6f, 0.3f, 1});
+    auto sprite = Sprite::create("panel.png");
+    sprite->setAnchor(0, 0);
+    DrawContext ctx{*renderer};
+    sprite->visit(ctx, place);
+    Image pieces = finish();
+    begin({0.2f, 0.6f, 0.3f, 1});
+    render::Vertex q[4];
+    render::quadVertices(q, render::visibleQuad(*picture), place, {255, 255, 255, 255});
+    renderer->drawQuad(picture.get(), q, render::Blend::Premultiplied);
+    Image whole = finish();
+
+    int differ = 0, most = 0;
+    for (size_t i = 0; i < whole.pixels.size(); ++i) {
+        int d = std::abs(whole.pixels[i] - pieces.pixels[i]);
+        most = std::max(most, d);
+        differ += d > 0;
+    }
+    EXPECT_LE(most, 1) << differ << " channels differ";
 }
 
 TEST_F(GlSpriteTest, ARenderTexturePhotoIsUpright) {
