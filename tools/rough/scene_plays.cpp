@@ -1,5 +1,7 @@
 #include "tools/rough/scene_plays.h"
 
+#include "platform/scene/director.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -145,6 +147,17 @@ void toChapterMap(Play& play) {
 void leadsToTheMap(Play& play) {
     play.wait(2.0); // the panel answers the back key once the scene has settled
     toChapterMap(play);
+}
+
+std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
+                                         std::function<Ref<Scene>()> make) {
+    return [name = std::move(name), handOver = std::move(handOver), make = std::move(make)](Play& play) {
+        play.wait(0.5);
+        handOver();
+        director().replace(make(), roundFade(1.0));
+        if (!play.waitForScene(name, 3)) play.fail(name + " does not open");
+        play.wait(1.0);
+    };
 }
 
 void openChapter(Play& play, int chapter) {

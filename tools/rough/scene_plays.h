@@ -16,6 +16,7 @@
 // and in that folder's CMakeLists.txt: `plumvale_rough_plays(stall_rough_plays rough_plays.cpp
 // SCENES Phase_1)`. See docs/rough-play.md.
 
+#include "platform/scene/scene.h"
 #include "tools/rough/play.h"
 
 #include <functional>
@@ -58,5 +59,9 @@ void toChapterMap(Play& play);
 void openChapter(Play& play, int chapter);
 /// The stand-in's finish: the scene still leads out to the map, by the back key or the panel.
 void leadsToTheMap(Play& play);
+/// An enter that sets the hand-over globals (`handOver`) and changes to the scene `make` makes
+/// directly, as the scene before it would, then waits until `name` is on show.
+std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
+                                         std::function<Ref<Scene>()> make);
 
 } // namespace pv::rough

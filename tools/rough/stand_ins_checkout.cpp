@@ -6,11 +6,12 @@
 #include "checkout/Laser_Print_view.h"
 #include "checkout/MoneyCollection.h"
 #include "checkout/Shoping_view.h"
-#include "platform/scene/director.h"
 #include "tools/rough/scene_plays.h"
 
 namespace {
-using pv::rough::Play;
+using pv::rough::leadsToTheMap;
+using pv::rough::opensDirectly;
+using pv::rough::RegisterScenePlay;
 
 // The goods of a shopping-list customer: a shelf set and its scan items.
 void shoppingListGoods() {
@@ -20,31 +21,21 @@ void shoppingListGoods() {
     candySelected = {0, 3, 7, 1, 8, 5, 2, 4, 6, 9};
 }
 
-// Sets the goods and changes to the scene directly, as the scene before it would.
-template <class Scene> std::function<void(Play&)> opens(const char* name, void (*goods)()) {
-    return [name, goods](Play& play) {
-        play.wait(0.5);
-        goods();
-        pv::director().replace(Scene::scene(), pv::roundFade(1.0));
-        if (!play.waitForScene(name, 3)) play.fail(std::string(name) + " does not open");
-        play.wait(1.0);
-    };
+void freshFoodGoods() {
+    runningView = FlowFreshFood;
+    Phase_runningView = 1;
+    Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
 }
 
-const pv::rough::RegisterScenePlay scale{{"Shoping_view",
-                                          opens<Shoping_view>("Shoping_view",
-                                                              [] {
-                                                                  runningView = FlowFreshFood;
-                                                                  Phase_runningView = 1;
-                                                                  Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
-                                                              }),
-                                          pv::rough::leadsToTheMap, true}};
-const pv::rough::RegisterScenePlay scanner{{"Laser_Print_view",
-                                            opens<Laser_Print_view>("Laser_Print_view", shoppingListGoods),
-                                            pv::rough::leadsToTheMap, true}};
-const pv::rough::RegisterScenePlay drawer{
-    {"MoneyCollection", opens<MoneyCollection>("MoneyCollection", shoppingListGoods), pv::rough::leadsToTheMap, true}};
-const pv::rough::RegisterScenePlay packing{
-    {"BagPackingView", opens<BagPackingView>("BagPackingView", shoppingListGoods), pv::rough::leadsToTheMap, true}};
+const RegisterScenePlay scale{
+    {"Shoping_view", opensDirectly("Shoping_view", freshFoodGoods, Shoping_view::scene), leadsToTheMap, true}};
+const RegisterScenePlay scanner{{"Laser_Print_view",
+                                 opensDirectly("Laser_Print_view", shoppingListGoods, Laser_Print_view::scene),
+                                 leadsToTheMap, true}};
+const RegisterScenePlay drawer{{"MoneyCollection",
+                                opensDirectly("MoneyCollection", shoppingListGoods, MoneyCollection::scene),
+                                leadsToTheMap, true}};
+const RegisterScenePlay packing{
+    {"BagPackingView", opensDirectly("BagPackingView", shoppingListGoods, BagPackingView::scene), leadsToTheMap, true}};
 
 } // namespace
