@@ -152,7 +152,9 @@ void leadsToTheMap(Play& play) {
 std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
                                          std::function<Ref<Scene>()> make) {
     return [name = std::move(name), handOver = std::move(handOver), make = std::move(make)](Play& play) {
-        play.wait(0.5);
+        // From the map, as the game itself leaves a scene: through the panel or the back key,
+        // which stop what the scene left playing.
+        toChapterMap(play);
         handOver();
         director().replace(make(), roundFade(1.0));
         if (!play.waitForScene(name, 3)) play.fail(name + " does not open");

@@ -59,8 +59,8 @@ void toChapterMap(Play& play);
 void openChapter(Play& play, int chapter);
 /// The stand-in's finish: the scene still leads out to the map, by the back key or the panel.
 void leadsToTheMap(Play& play);
-/// An enter that sets the hand-over globals (`handOver`) and changes to the scene `make` makes
-/// directly, as the scene before it would, then waits until `name` is on show.
+/// An enter that goes to the map, sets the hand-over globals (`handOver`) and changes to the
+/// scene `make` makes directly, as the scene before it would, then waits until `name` is on show.
 std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
                                          std::function<Ref<Scene>()> make);
 
