@@ -30,9 +30,9 @@ std::string freshFolder() {
 }
 
 // The game started on the driver, with the folder it writes removed afterwards.
-class Session {
+class GameRun {
 public:
-    Session(const Setup& setup, const std::string& assets, std::ostream* record) {
+    GameRun(const Setup& setup, const std::string& assets, std::ostream* record) {
         folder_ = setup.data.empty() ? freshFolder() : setup.data;
         ownsFolder_ = setup.data.empty();
         headless::DriverOptions options;
@@ -43,14 +43,14 @@ public:
         driver_ = headless::Driver::start(options, hosts::linkedGame(), &error_);
         if (driver_) play_.emplace(*driver_, record);
     }
-    ~Session() {
+    ~GameRun() {
         play_.reset();
         driver_.reset();
         std::error_code ec;
         if (ownsFolder_) fs::remove_all(folder_, ec);
     }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
 
     Play* play() { return play_ ? &*play_ : nullptr; }
     const std::string& error() const { return error_; }
@@ -97,9 +97,9 @@ Outcome playRound(const Setup& setup, uint64_t inputs, std::ostream& replay) {
     if (!scene) return failed("no player knows the scene " + setup.scene);
     replay << "# rough play\n@scene " << setup.scene << "\n@seed " << setup.seed << "\n@size " << setup.width << "x"
            << setup.height << std::endl;
-    Session session(setup, setup.assets, &replay);
-    Play* play = session.play();
-    if (!play) return failed(session.error());
+    GameRun run(setup, setup.assets, &replay);
+    Play* play = run.play();
+    if (!play) return failed(run.error());
     Outcome outcome;
     try {
         play->mark("@enter");
@@ -179,9 +179,9 @@ std::string replayText(const Replay& replay) {
 Outcome playReplay(const Replay& replay, const std::string& assets) {
     const ScenePlay* scene = findScenePlay(replay.setup.scene);
     if (!scene) return failed("no player knows the scene " + replay.setup.scene);
-    Session session(replay.setup, assets, nullptr);
-    Play* play = session.play();
-    if (!play) return failed(session.error());
+    GameRun run(replay.setup, assets, nullptr);
+    Play* play = run.play();
+    if (!play) return failed(run.error());
     Outcome outcome;
     try {
         for (const std::string& line : replay.lines) {
