@@ -227,7 +227,14 @@ void Levelscreen::replaceScene() {
     int chapter = kTiles[static_cast<size_t>(chosenTile - 1)].chapter;
     Phase_runningView = chapter;
     runningView = chapter;
-    if (auto next = chapterScene(chapter)) pv::replaceScene(next, pv::roundFade(1.0s));
+    if (auto next = chapterScene(chapter)) {
+        pv::replaceScene(next, pv::roundFade(1.0s));
+        return;
+    }
+    // A chapter that cannot be opened leaves the map answering, not dead.
+    chosenTile = 0;
+    setTouchEnabled(true);
+    setBackKeyEnabled(true);
 }
 
 void Levelscreen::backKeyPressed() {

@@ -122,6 +122,16 @@ TEST_F(Menus, ATileOpensItsChapterASecondLaterAndTheBackKeyWaitsForTheAd) {
     wait(0.2);
     EXPECT_EQ(Phase_runningView, 8);
     EXPECT_EQ(runningView, 8);
+    if (sceneName() == "Levelscreen") {
+        // No chapter there to open: the map still answers taps and the back key.
+        Phase_runningView = 1;
+        tap({571, 496});
+        wait(1.1);
+        EXPECT_EQ(Phase_runningView, 8);
+        pv::director().backKey();
+        wait(1.5);
+        EXPECT_EQ(sceneName(), "mainscreen");
+    }
 }
 
 TEST_F(Menus, TheMapIgnoresTapsWhileThePickerIsOpenAndItsBackKeyLeadsHome) {

@@ -46,6 +46,7 @@ SoundId Audio::playEffect(std::string_view file, bool loop) {
             // Reported below, once the lock is let go.
         } else {
             id = nextId();
+            if (loop) loops_.push_back({id, std::string(file)});
             if (it != cache_.end() && it->second.state == State::Ready) {
                 it->second.lastUse = ++useClock_;
                 output_->start(id, it->second.sound, loop);
@@ -83,6 +84,7 @@ void Audio::preloadEffect(std::string_view file) {
 void Audio::stopEffect(SoundId id) {
     if (id == 0) return;
     std::lock_guard lock(mutex_);
+    std::erase_if(loops_, [id](const Loop& l) { return l.id == id; });
     auto waiting = std::find_if(waiting_.begin(), waiting_.end(), [id](const Waiting& w) { return w.id == id; });
     if (waiting != waiting_.end())
         waiting_.erase(waiting);
@@ -121,7 +123,13 @@ void Audio::resumeAllEffects() {
 void Audio::stopAllEffects() {
     std::lock_guard lock(mutex_);
     waiting_.clear();
+    loops_.clear();
     output_->stopAll();
+}
+
+std::vector<Audio::Loop> Audio::loopingEffects() const {
+    std::lock_guard lock(mutex_);
+    return loops_;
 }
 
 void Audio::setEffectsVolume(float volume) {
@@ -254,7 +262,10 @@ void Audio::decodeEffect(const std::string& file) {
                 ++it;
                 continue;
             }
-            if (sound) output_->start(it->id, sound, it->loop);
+            if (sound)
+                output_->start(it->id, sound, it->loop);
+            else // a damaged file never plays, nor loops
+                std::erase_if(loops_, [id = it->id](const Loop& l) { return l.id == id; });
             it = waiting_.erase(it);
         }
         if (sound) trimCache();

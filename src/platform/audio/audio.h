@@ -48,6 +48,15 @@ public:
     /// Decodes a file ahead of its first use.
     void preloadEffect(std::string_view file);
 
+    /// A looping effect that was started and not stopped since.
+    struct Loop {
+        SoundId id = 0;
+        std::string file;
+    };
+    /// Every looping effect that plays (or waits for its decode) now, oldest first: what a
+    /// scene change must have stopped.
+    std::vector<Loop> loopingEffects() const;
+
     /// Plays music, looped unless asked otherwise. Asking again for the music that already plays
     /// lets it play on.
     void playMusic(std::string_view file, bool loop = true);
@@ -96,6 +105,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Entry, std::less<>> cache_;
     std::vector<Waiting> waiting_;
+    std::vector<Loop> loops_;
     uint64_t useClock_ = 0;
     SoundId lastId_ = 0;
     float effectsVolume_ = 1.0f;

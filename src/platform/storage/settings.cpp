@@ -149,7 +149,7 @@ bool Settings::flush() {
         if (auto f = std::get_if<float>(&value); f && !std::isfinite(*f))
             json[key] = 0.0f; // JSON has no infinity: keep the file loadable
         else
-            std::visit([&](const auto& v) { json[key] = v; }, value);
+            std::visit([&json, &name = key](const auto& v) { json[name] = v; }, value);
     }
     // Text the game stores is UTF-8 already; anything else is replaced rather than refused.
     std::string bytes = json.dump(1, ' ', false, Json::error_handler_t::replace);

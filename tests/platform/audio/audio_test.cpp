@@ -113,6 +113,26 @@ TEST_F(AudioTest, SilentOutputReportsEveryStartAndGivesDistinctIds) {
                                                   "effect loop me.mp3", "music loop me.mp3", "music loop me.mp3"}));
 }
 
+TEST_F(AudioTest, LoopingEffectsAreListedUntilStopped) {
+    Audio audio(std::make_unique<SilentOutput>(), poster());
+    auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& loop : audio.loopingEffects()) names.push_back(loop.file);
+        return names;
+    };
+    SoundId first = audio.playEffect("loop me.mp3", true);
+    audio.playEffect("chime.mp3");
+    SoundId second = audio.playEffect("chime.mp3", true);
+    audio.playEffect("broken.mp3", true);
+    audio.waitUntilDecoded();
+    EXPECT_EQ(files(), (std::vector<std::string>{"loop me.mp3", "chime.mp3"})) << "a damaged file never loops";
+    audio.stopEffect(first);
+    EXPECT_EQ(audio.loopingEffects().front().id, second);
+    audio.playEffect("loop me.mp3", true);
+    audio.stopAllEffects();
+    EXPECT_TRUE(files().empty());
+}
+
 TEST_F(AudioTest, MissingAndDamagedFilesAreReportedOnceAndPlayNothing) {
     Audio audio(std::make_unique<SilentOutput>(), poster());
     EXPECT_EQ(audio.playEffect("nowhere.mp3"), 0u);

@@ -1,0 +1,189 @@
+#include "tools/rough/play.h"
+
+#include "platform/audio/audio.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace pv::rough {
+namespace {
+
+// A scene's fade is over well within this many seconds of game time, and the old scene gone.
+constexpr double kSceneGoneAfter = 2.0;
+
+int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::vector<uint32_t> loopIds() {
+    std::vector<uint32_t> ids;
+    for (const auto& loop : audio::engine().loopingEffects()) ids.push_back(loop.id);
+    return ids;
+}
+
+std::string loopFile(uint32_t id) {
+    for (const auto& loop : audio::engine().loopingEffects())
+        if (loop.id == id) return loop.file;
+    return {};
+}
+
+// The command under way, for the watchdog thread. Never destroyed: the watchdog outlives plays.
+std::mutex& currentMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+Play::Current& currentCommand() {
+    static auto* c = new Play::Current;
+    return *c;
+}
+
+} // namespace
+
+bool Seen::touchable() const {
+    return visible && opacity > 0 && box.w > 0 && box.h > 0 && box.cx() > 0 && box.cx() < 1024 && box.cy() > 0 &&
+           box.cy() < 768;
+}
+
+std::string xy(float x, float y) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f %.1f", static_cast<double>(x), static_cast<double>(y));
+    return text;
+}
+
+Play::Play(headless::Driver& driver, std::ostream* record) : driver_(driver), record_(record) {
+    loopsBefore_ = loopIds();
+}
+
+json Play::run(const std::string& line) {
+    if (record_ && recording_) *record_ << line << std::endl;
+    {
+        std::lock_guard lock(currentMutex());
+        currentCommand() = {line, nowMs()};
+    }
+    json answer = driver_.run(line);
+    {
+        std::lock_guard lock(currentMutex());
+        currentCommand() = {};
+    }
+    ++commands_;
+    // PLUMVALE_ROUGH_TRACE=1 shows every command with the scene after it, on standard error.
+    static const bool trace = std::getenv("PLUMVALE_ROUGH_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "> %s  [%s]\n", line.c_str(), answer.value("scene", "").c_str());
+    std::string before = scene_;
+    scene_ = answer.value("scene", "");
+    time_ = answer.value("time", 0.0);
+    for (const json& e : answer["events"]) events_.push_back(e);
+    if (answer.contains("error")) fail("`" + line + "` answered " + answer["error"].dump());
+    checkLoops(answer, before);
+    return answer;
+}
+
+void Play::checkLoops(const json& answer, const std::string& from) {
+    // The last scene change of this command, and the effects started before it in the same command.
+    const json& events = answer["events"];
+    double changedAt = -1;
+    std::string to;
+    size_t changeIndex = 0;
+    for (size_t i = 0; i < events.size(); ++i)
+        if (events[i]["kind"] == "scene") {
+            changedAt = events[i].value("time", time_);
+            to = events[i].value("name", "");
+            changeIndex = i;
+        }
+    if (changedAt >= 0) {
+        std::vector<uint32_t> old = loopsBefore_;
+        // A loop that started during this command, before the change, is the old scene's too.
+        for (const auto& loop : audio::engine().loopingEffects()) {
+            if (std::find(old.begin(), old.end(), loop.id) != old.end()) continue;
+            for (size_t i = changeIndex; i-- > 0;)
+                if (events[i]["kind"] == "effect" && events[i]["name"] == loop.file) {
+                    old.push_back(loop.id);
+                    break;
+                }
+        }
+        if (!old.empty()) pending_.push_back({std::move(old), from, to, changedAt + kSceneGoneAfter});
+    }
+    std::vector<uint32_t> now = loopIds();
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (time_ < it->due) {
+            ++it;
+            continue;
+        }
+        for (uint32_t id : it->ids)
+            if (std::find(now.begin(), now.end(), id) != now.end())
+                fail("the looping effect " + loopFile(id) + " of " + it->from + " still plays 2 s after " + it->to +
+                     " came");
+        it = pending_.erase(it);
+    }
+    loopsBefore_ = std::move(now);
+}
+
+void Play::wait(double seconds) {
+    char line[48];
+    std::snprintf(line, sizeof line, "wait %g", seconds);
+    run(line);
+}
+
+std::vector<Seen> Play::nodes() {
+    json answer = run("nodes");
+    std::vector<Seen> seen;
+    for (const json& n : answer["nodes"]) {
+        Seen s;
+        s.kind = n.value("kind", "");
+        s.picture = n.value("picture", "");
+        s.text = n.value("text", "");
+        const json& b = n["box"];
+        s.box = {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+        s.visible = n.value("visible", false);
+        s.opacity = n.value("opacity", 0);
+        s.tag = n.value("tag", 0);
+        seen.push_back(std::move(s));
+    }
+    return seen;
+}
+
+std::vector<Seen> Play::pictures(const std::function<bool(const std::string&)>& which) {
+    std::vector<Seen> found;
+    for (Seen& s : nodes())
+        if (s.kind == "picture" && s.touchable() && (!which || which(s.picture))) found.push_back(std::move(s));
+    return found;
+}
+
+void Play::tap(float x, float y) {
+    run("down " + xy(x, y));
+    run("up " + xy(x, y));
+}
+
+void Play::drag(float fromX, float fromY, float toX, float toY, int steps) {
+    run("down " + xy(fromX, fromY));
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        run("move " + xy(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t));
+    }
+    run("up " + xy(toX, toY));
+}
+
+bool Play::waitForScene(const std::string& name, double seconds) {
+    for (double waited = 0; scene_ != name; waited += 0.25) {
+        if (waited >= seconds) return false;
+        wait(0.25);
+    }
+    return true;
+}
+
+void Play::fail(const std::string& why) const { throw PlayFailure(why); }
+
+void Play::mark(const std::string& line) {
+    if (record_) *record_ << line << std::endl;
+}
+
+Play::Current Play::current() {
+    std::lock_guard lock(currentMutex());
+    return currentCommand();
+}
+
+} // namespace pv::rough

@@ -1,0 +1,123 @@
+#pragma once
+// A game played through the headless driver, with the checks that every step must pass: no
+// error answer, no command that runs too long, no looping effect that outlives its scene.
+// Rough play and the ordinary scene players both play through it, and everything it sends the
+// driver is written to a replay as it goes, so that a crash leaves the commands that led to it.
+
+#include "hosts/headless/driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pv::rough {
+
+using nlohmann::json;
+
+/// A check that failed: what went wrong, in one line. Scene players throw it through
+/// Play::fail; the round that runs them reports it with its replay.
+class PlayFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Box {
+    float x = 0, y = 0, w = 0, h = 0;
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+    bool contains(float px, float py) const { return px >= x && px <= x + w && py >= y && py <= y + h; }
+};
+
+/// One entry of the driver's `nodes` list.
+struct Seen {
+    std::string kind;    // picture, text or skeleton
+    std::string picture; // a sprite's picture name, where the driver tells it
+    std::string text;    // a label's text, likewise
+    Box box;
+    bool visible = false;
+    int opacity = 0;
+    int tag = 0;
+    /// Visible, not transparent, with some size, and its centre on the screen: what a child can hit.
+    bool touchable() const;
+};
+
+class Play {
+public:
+    /// Plays on a driver that is already started. `record`, when given, receives every
+    /// command sent, a line each, flushed at once.
+    explicit Play(headless::Driver& driver, std::ostream* record = nullptr);
+
+    /// Sends one command; fails on an error answer or on a looping effect that outlived its
+    /// scene. Answers the driver's answer.
+    json run(const std::string& line);
+
+    // What a scene player needs --------------------------------------------------------------
+    /// The scene on show, as the driver names it (after one undrawn frame of nothing).
+    const std::string& scene() const { return scene_; }
+    double time() const { return time_; }
+    void wait(double seconds);
+    std::vector<Seen> nodes();
+    /// The touchable pictures whose name passes the test (every picture without a test).
+    std::vector<Seen> pictures(const std::function<bool(const std::string&)>& which = {});
+    void tap(float x, float y);
+    void tap(const Box& b) { tap(b.cx(), b.cy()); }
+    /// A finger puts down, slides in `steps` moves a frame apart, and lifts.
+    void drag(float fromX, float fromY, float toX, float toY, int steps = 12);
+    /// Waits, a little at a time, until the scene on show is `name`; false after `seconds`.
+    bool waitForScene(const std::string& name, double seconds);
+    /// Ends the play here with a failure.
+    [[noreturn]] void fail(const std::string& why) const;
+
+    /// Every event since the play began (scene, effect, music, host, missing), as the driver gave them.
+    const std::vector<json>& events() const { return events_; }
+    /// Drops the events seen so far (a scene player that checks what happens from now on).
+    void forgetEvents() { events_.clear(); }
+    /// Commands sent so far.
+    uint64_t commands() const { return commands_; }
+
+    /// Writes a line into the replay without sending it (the round's own markers).
+    void mark(const std::string& line);
+    /// While false, commands are sent but not written: a scene player's commands come back by
+    /// themselves when its marker is replayed.
+    void setRecording(bool on) { recording_ = on; }
+    bool recording() const { return recording_; }
+
+    /// The command that runs now in any play and when it started (steady clock, ms), for the
+    /// watchdog; empty between commands.
+    struct Current {
+        std::string line;
+        int64_t sinceMs = 0;
+    };
+    static Current current();
+
+private:
+    void checkLoops(const json& answer, const std::string& from);
+
+    headless::Driver& driver_;
+    std::ostream* record_;
+    bool recording_ = true;
+    std::string scene_;
+    double time_ = 0;
+    uint64_t commands_ = 0;
+    std::vector<json> events_;
+
+    // Loops that played when the scene last changed, and the game time by which they must be gone.
+    struct Pending {
+        std::vector<uint32_t> ids;
+        std::string from, to;
+        double due = 0;
+    };
+    std::vector<uint32_t> loopsBefore_;
+    std::vector<Pending> pending_;
+};
+
+/// Design units as the driver takes them: short, and the same text on every run.
+std::string xy(float x, float y);
+
+} // namespace pv::rough
