@@ -23,7 +23,7 @@ struct AtlasRegion {
     int width = 0, height = 0; // the picture as packed, before any rotation
     int originalWidth = 0;     // the picture before its transparent margins were cut
     int originalHeight = 0;
-    int offsetX = 0, offsetY = 0; // where the packed picture sits in the original, from its bottom left
+    int offsetX = 0, offsetY = 0; // where the packed picture sits in the untrimmed one, from its bottom left
     bool rotated = false;         // stored turned 90 degrees clockwise
 };
 
