@@ -299,10 +299,14 @@ void phase8_dressup::tapDone() {
     for (auto* node : picker_->nodes()) node->setVisible(false);
 }
 
+// For a photo the room and the cashier cover the buttons and panels; the stars of the bursts
+// and the garment sparkle stay out of the picture.
 void phase8_dressup::raiseCharacter(bool raised) {
     background_->setZ(raised ? 2 : -1);
     character_->setZ(raised ? 2 : 0);
     body_->setZ(raised ? 2 : 0);
+    burst_->setVisible(!raised);
+    sparkle_->setVisible(!raised);
 }
 
 bool phase8_dressup::saveScene(int width, int height) {
