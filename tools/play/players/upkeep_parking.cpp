@@ -1,23 +1,24 @@
-// Stand-in players of the trolley park, until the chapter's own play test registers its
-// players: the level map is opened from the chapter map and must still open level 1; the
-// puzzle is opened through level 1 and must still lead out to the map after rough play.
-#include "tools/rough/scene_plays.h"
+// The players of chapters 3 to 6: the food counter, the shop cleaning and delivery, the trolley
+// parking and the recycling yard. Stand-ins for now: the level map is opened from the chapter map
+// and must still open level 1; the puzzle is opened through level 1; each must still lead out to
+// the map.
+#include "tools/play/players/players.h"
 
+namespace pv::play {
 namespace {
-using pv::rough::Play;
 
 constexpr const char* kLevels = "Phase5_LevelSelection";
 constexpr const char* kPuzzle = "Phase5_TrolyParking";
 
 // Level 1's button: the level buttons carry their number as their tag.
-std::optional<pv::rough::Box> levelButton(Play& play, int level) {
+std::optional<Box> levelButton(Play& play, int level) {
     for (const auto& s : play.nodes())
         if (s.tag == level && s.touchable() && s.box.w > 90 && s.box.w < 150) return s.box;
     return std::nullopt;
 }
 
 void enterLevels(Play& play) {
-    if (play.scene() != kLevels) pv::rough::openChapter(play, 5);
+    if (play.scene() != kLevels) openChapter(play, 5);
     if (!play.waitForScene(kLevels, 3)) play.fail("chapter 5 does not open its level map");
 }
 
@@ -38,7 +39,16 @@ void enterPuzzle(Play& play) {
     play.wait(3.0); // touch comes on 3 s after the puzzle's build
 }
 
-const pv::rough::RegisterScenePlay levels{{kLevels, enterLevels, openLevelOne, true}};
-const pv::rough::RegisterScenePlay puzzle{{kPuzzle, enterPuzzle, pv::rough::leadsToTheMap, true}};
-
 } // namespace
+
+std::vector<ScenePlay> upkeepParkingPlays() {
+    return {
+        {"phase3_foodview", [](Play& p) { openChapter(p, 3); }, leadsToTheMap, true},
+        {"Phase4", [](Play& p) { openChapter(p, 4); }, leadsToTheMap, true},
+        {kLevels, enterLevels, openLevelOne, true},
+        {kPuzzle, enterPuzzle, leadsToTheMap, true},
+        {"Phase6", [](Play& p) { openChapter(p, 6); }, leadsToTheMap, true},
+    };
+}
+
+} // namespace pv::play
