@@ -68,7 +68,7 @@ void LanguageSelection::addRows() {
         row->setTag(kRowTag + n);
         row->setColor({27, 181, 247});
         pv::Size size = row->contentSize();
-        auto flag = row->add(pv::Sprite::create("FlagNo_" + std::to_string(n + 1) + ".png"));
+        auto flag = row->add(pv::Sprite::create(kFlagPicture(n + 1)));
         flag->setPosition(size.width / 7.5f, size.height / 2);
         flag->setScale(0.7f, 0.7f * Btn_Scale_Y);
         auto code = row->add(pv::Label::create(codeList[static_cast<size_t>(n)].asString(), "Arial Bold", 30));

@@ -161,7 +161,7 @@ void mainscreen::addTitle() {
         title->setPosition(522, 1071);
         float toX = isIphone5 ? 522 * RatioX() - 10 : 522 * RatioX() - shift;
         title->run(pv::sequence(pv::delay(0.5s), pv::moveTo(0.8s, {toX, 616})));
-        title->run(pv::animate({"Multi_Title_" + std::to_string(LanguageID) + ".png"}, 0.1s));
+        title->run(pv::animate({kTitlePicture(LanguageID)}, 0.1s));
         return;
     }
     float size = titleFontSize(LanguageID);

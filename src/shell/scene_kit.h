@@ -16,6 +16,7 @@
 #include "platform/audio/output.h"
 #include "platform/base/geometry.h"
 #include "platform/scene/sprite.h"
+#include "shell/formed_names.h"
 
 #include <array>
 #include <cstdint>
