@@ -39,7 +39,9 @@ const std::vector<ScenePlay>& scenePlays();
 const ScenePlay* findScenePlay(const std::string& name);
 
 /// From the chapter map, plays chapter 1 to 8 to its end scene by scene with their players:
-/// taps its place on the map, then finishes each scene that comes until the chapter's end.
+/// taps its place on the map, then finishes each scene that comes until the chapter's end: the
+/// next button pulsing, or the chapter's first scene on show again (the trolley park's level map
+/// after a level won).
 /// Fails when a scene has no player, or a stand-in, or the chapter does not end.
 void playChapter(Play& play, int chapter);
 
