@@ -15,7 +15,7 @@ using play_test::ScreenSize;
 using pv::play::Box;
 using pv::play::Seen;
 
-inline const ScreenSize kScreens[] = {play_test::kIpad, play_test::kWidePhone};
+inline const ScreenSize kScreens[] = {play_test::kIpad, play_test::kWidePhone, play_test::kFullHd};
 
 /// One of these sounds (a line drawn at random from a list) was started since the play began.
 inline bool heardAny(const Play& play, std::initializer_list<const char*> sounds) {
