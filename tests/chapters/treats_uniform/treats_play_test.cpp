@@ -99,6 +99,38 @@ protected:
             if (s.visible && s.picture.starts_with("bagPackingView_pocket_candy")) found.insert(s.picture);
         return found;
     }
+    /// Where the hint hand ends its way, as it last shows before it hides.
+    std::optional<Box> hintHandEnd() {
+        std::optional<Box> end;
+        for (double waited = 0; waited < 6; waited += 0.05) {
+            play().wait(0.05);
+            auto hand = play().picture("Indication_Hand.png");
+            if (hand)
+                end = hand->box;
+            else if (end)
+                break;
+        }
+        return end;
+    }
+    /// The middle of the candies of a kind that show, and how many show.
+    std::optional<Box> candiesOf(int kind, int* count = nullptr) {
+        std::optional<Box> middle;
+        int n = 0;
+        for (int c = 1; c <= treats::kLastCandy; ++c) {
+            auto seen = treats::kindOfCandy(c) == kind ? candy(c) : std::nullopt;
+            if (!seen) continue;
+            if (!middle) middle = Box{};
+            middle->x += seen->cx();
+            middle->y += seen->cy();
+            ++n;
+        }
+        if (middle) {
+            middle->x /= static_cast<float>(n);
+            middle->y /= static_cast<float>(n);
+        }
+        if (count) *count = n;
+        return middle;
+    }
     /// The loose candies that lie where they began after a drag that did not sort them.
     std::optional<Box> candy(int n) {
         auto seen = find(tag::kCandy + n);
@@ -217,15 +249,7 @@ TEST_P(TreatsPlay, TheCandyPath) {
     EXPECT_NEAR(back->cx(), home->cx(), 2) << "a candy on the wrong plate goes back";
 
     // The hint hand shows candy 28 the way to its plate; the finger that follows it sorts it.
-    std::optional<Box> handEnd;
-    for (double waited = 0; waited < 6; waited += 0.05) {
-        p.wait(0.05);
-        auto hand = p.picture("Indication_Hand.png");
-        if (hand)
-            handEnd = hand->box;
-        else if (handEnd)
-            break; // it has gone the whole way and hides
-    }
+    auto handEnd = hintHandEnd();
     ASSERT_TRUE(handEnd) << "the hint hand shows";
     auto hinted = candy(28);
     ASSERT_TRUE(hinted);
@@ -246,40 +270,41 @@ TEST_P(TreatsPlay, TheCandyPath) {
             if (find(tag::kCandyWish + kind)) wish.push_back(kind);
     }
     ASSERT_EQ(wish.size(), 3u) << "the bubble wishes three kinds";
+    p.shot("treats_bag_wish");
     for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
         auto jar = find(tag::kBowl + kind);
         ASSERT_TRUE(jar) << "jar " << kind;
         EXPECT_LE(jar->box.x + jar->box.w, 1024.5f) << "jar " << kind << " runs off the screen";
     }
-    // An unwished kind over the ring stays in the fingers, and goes back to its jar.
     int other = 1;
     while (std::find(wish.begin(), wish.end(), other) != wish.end()) ++other;
-    // A handful from the middle of its jar's candies.
-    std::optional<Box> handful;
+    // The hint hand shows the first wished kind the way to the bag; the finger that follows it
+    // puts the handful in.
+    auto bagHint = hintHandEnd();
+    ASSERT_TRUE(bagHint) << "the hint hand shows";
+    auto wished = candiesOf(wish.front());
+    ASSERT_TRUE(wished);
+    p.forgetEvents();
+    p.drag(wished->x, wished->y, bagHint->cx(), bagHint->cy());
+    EXPECT_TRUE(p.heard("put sound.mp3")) << "a handful carried where the hand shows goes into the bag";
+    p.wait(0.8);
+    // An unwished kind over the ring stays in the fingers, and goes back to its jar.
     int inJar = 0;
-    for (int n = 1; n <= treats::kLastCandy; ++n) {
-        auto c = treats::kindOfCandy(n) == other ? candy(n) : std::nullopt;
-        if (!c) continue;
-        if (!handful) handful = Box{};
-        handful->x += c->cx();
-        handful->y += c->cy();
-        ++inJar;
-    }
+    auto handful = candiesOf(other, &inJar);
     ASSERT_TRUE(handful);
-    handful->x /= static_cast<float>(inJar);
-    handful->y /= static_cast<float>(inJar);
-    p.down(handful->cx(), handful->cy());
+    p.down(handful->x, handful->y);
     p.wait(0.2);
     auto ring = p.picture("RoundIndication.png");
     ASSERT_TRUE(ring) << "the ring shows while a handful is held";
     const std::string held = treats::fill("candyview2_hand_select_candy0%d.png", other);
     for (int i = 1; i <= 12; ++i)
-        p.move(handful->cx() + (ring->box.cx() - handful->cx()) * static_cast<float>(i) / 12,
-               handful->cy() + (ring->box.cy() - 100 - handful->cy()) * static_cast<float>(i) / 12);
+        p.move(handful->x + (ring->box.cx() - handful->x) * static_cast<float>(i) / 12,
+               handful->y + (ring->box.cy() - handful->y) * static_cast<float>(i) / 12);
     p.shot("treats_bag_drag");
     EXPECT_TRUE(p.picture(held)) << "an unwished kind stays in the fingers";
-    EXPECT_FALSE(p.picture("candyview2_correct.png")) << "nothing is ticked";
-    p.up(ring->box.cx(), ring->box.cy() - 100);
+    EXPECT_EQ(p.pictures([](const std::string& s) { return s == "candyview2_correct.png"; }).size(), 1u)
+        << "only the wish put in the bag is ticked";
+    p.up(ring->box.cx(), ring->box.cy());
     p.wait(0.8);
     EXPECT_FALSE(p.picture(held));
     int returned = 0;
@@ -319,6 +344,7 @@ TEST_P(TreatsPlay, TheUniformToASharedPhoto) {
     finish("phase8_dressup");
     EXPECT_TRUE(p.heard("THANK YOU .mp3")) << "every kind was worn";
     EXPECT_FALSE(find(tag::kCategory + 1)) << "the wardrobe is closed";
+    p.shot("treats_finish_menu");
     EXPECT_TRUE(hostCalled("SaveImageToGallery"));
     fs::path photo = fs::path(game_->dataFolder()) / "Image_Save.png";
     ASSERT_TRUE(fs::exists(photo));
@@ -335,7 +361,7 @@ TEST_P(TreatsPlay, TheUniformToASharedPhoto) {
     expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TreatsPlay, ::testing::Values(kIpad, kWidePhone), screenName);
+INSTANTIATE_TEST_SUITE_P(Screens, TreatsPlay, ::testing::Values(kIpad, kWidePhone, kFullHd), screenName);
 
 } // namespace
 } // namespace play_test
