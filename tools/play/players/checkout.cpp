@@ -21,7 +21,6 @@ constexpr const char* kScale = "Shoping_view";
 constexpr const char* kScanner = "Laser_Print_view";
 constexpr const char* kDrawer = "MoneyCollection";
 constexpr const char* kPacking = "BagPackingView";
-constexpr const char* kRing = "RoundIndication.png";
 
 // The goods of a shopping-list customer: a shelf set and its scan items.
 void shoppingListGoods() {
@@ -35,47 +34,6 @@ void freshFoodGoods() {
     runningView = FlowFreshFood;
     Phase_runningView = 1;
     Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
-}
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
-
-// How long a scene may go on showing nothing new before its player gives up on it.
-constexpr double kPatience = 40;
-
-// Plays `step` until the scene is no longer `scene`; `step` answers whether it did anything.
-// Fails when nothing can be done for the scene's patience.
-template <typename Step> void playUntilLeft(Play& play, const std::string& scene, Step step, const char* stuck) {
-    double idle = 0;
-    while (play.scene() == scene) {
-        if (step()) {
-            idle = 0;
-            continue;
-        }
-        if (idle >= kPatience) play.fail(scene + ": " + stuck);
-        play.wait(0.5);
-        idle += 0.5;
-    }
-}
-
-// Carries `thing` until it stands on the ring that shows once it is held, holds it there for
-// `hold` seconds and lets go; false when it does not follow or no ring shows (not yet ready).
-// The ring goes once the thing is taken; fails when it stays.
-bool carryToRing(Play& play, const Seen& thing, const char* what, double hold = 0) {
-    auto held = pickUp(play, thing.picture, thing.box);
-    std::optional<Seen> ring;
-    // The ring may come a moment after the thing is picked up.
-    for (int frame = 0; held && frame < 6 && !(ring = play.picture(kRing)); ++frame) play.wait(0.1);
-    if (!held || !ring) {
-        play.up(thing.box.cx(), thing.box.cy());
-        return false;
-    }
-    glideTo(play, *held, thing.box, ring->box.cx(), ring->box.cy());
-    const bool taken = !play.picture(kRing);
-    if (hold > 0) play.wait(hold);
-    play.up(ring->box.cx() - held->dx, ring->box.cy() - held->dy);
-    if (!taken) play.fail(std::string(what) + " on the ring is not taken");
-    play.wait(0.6);
-    return true;
 }
 
 // The scale ---------------------------------------------------------------------------------
@@ -119,7 +77,8 @@ std::optional<Seen> itemAtStop(Play& play) {
     float bestDistance = 90;
     for (Seen& s : play.pictures()) {
         if (s.opacity != 255 || s.box.w > 400 || s.box.h > 400) continue;
-        if (s.picture == kRing || s.picture == "Indication_Hand.png" || s.picture == "Dummy_image.png") continue;
+        if (s.picture == "RoundIndication.png" || s.picture == "Indication_Hand.png" || s.picture == "Dummy_image.png")
+            continue;
         float d = std::hypot(s.box.cx() - stopX, s.box.cy() - stopY);
         if (d < bestDistance) {
             bestDistance = d;
@@ -161,7 +120,7 @@ bool payStep(Play& play) {
             play.up(piece.box.cx(), piece.box.cy());
             return false; // the drawer takes a piece at a time
         }
-        glideTo(play, *held, piece.box, same->cx(), same->cy());
+        glideTo(play, *held, same->cx(), same->cy());
         play.up(same->cx() - held->dx, same->cy() - held->dy);
         play.wait(0.6);
         return true;
