@@ -341,7 +341,7 @@ void Phase_1::startShopkeeperReaction() {
 }
 
 void Phase_1::Bees_Animation() {
-    if (beeSound_ == 0) beeSound_ = sound::effect("HONEY BEE.mp3", true);
+    if (beeSound_ == 0) beeSound_ = loopEffect("HONEY BEE.mp3");
     std::array<pv::Vec2, 2> targets;
     for (auto& t : targets)
         t = {static_cast<float>(chance::number(1301, -100)), static_cast<float>(chance::number(901, 100))};

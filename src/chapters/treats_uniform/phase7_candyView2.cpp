@@ -484,7 +484,7 @@ void phase7_candyView2::touchEnded(pv::Vec2 p) {
     held_ = 0;
 }
 
-void phase7_candyView2::trollySOund() { trolleySound_ = sound::effect("Trolly New.mp3", true); }
+void phase7_candyView2::trollySOund() { trolleySound_ = loopEffect("Trolly New.mp3"); }
 
 void phase7_candyView2::stopTrollySound() { sound::stop(trolleySound_); }
 

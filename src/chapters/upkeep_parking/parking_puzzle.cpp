@@ -252,7 +252,7 @@ void Phase5_TrolyParking::trolyRunAction() {
         trolley.run(pv::sequence(pv::delay(0.125f), pv::sequence(std::move(turning)), pv::delay(0.25f),
                                  pv::call(this, &Phase5_TrolyParking::trolyArriveParticle)));
     }
-    driveMusicId = sound::effect("trolly music.mp3", true);
+    driveMusicId = loopEffect("trolly music.mp3");
 }
 
 void Phase5_TrolyParking::trolyArriveParticle(pv::Node* trolley) {

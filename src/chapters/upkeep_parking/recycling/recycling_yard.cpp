@@ -316,7 +316,7 @@ void Phase6::entryVocal() {
     sound::effect(itemsSorted == 7 ? "TIME TO COLLECT THE RECYCLE THING .mp3" : "TIME TO RECYCLE THE ITEMS .mp3");
 }
 
-void Phase6::truckSound() { truckSoundId = sound::effect("luggage van.mp3", true); }
+void Phase6::truckSound() { truckSoundId = loopEffect("luggage van.mp3"); }
 
 void Phase6::truck_breakAnim() {
     driverLoop_.stop();
@@ -655,5 +655,5 @@ void Phase6::secondOnewayHint() {
     hint_->OneWayHintAnimation(0.5f, a.x, a.y, b.x, b.y, 100000000, 1);
 }
 
-void Phase6::trollySOund() { trollySoundId = sound::effect("Trolly New.mp3", true); }
+void Phase6::trollySOund() { trollySoundId = loopEffect("Trolly New.mp3"); }
 void Phase6::stopTrollySound() { sound::stop(trollySoundId); }
