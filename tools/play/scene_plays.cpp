@@ -106,6 +106,7 @@ const ScenePlay* findScenePlay(const std::string& name) {
 
 void playChapter(Play& play, int chapter) {
     openChapter(play, chapter);
+    const std::string first = play.scene();
     // No chapter has more scenes than this; one that keeps coming back is stuck.
     constexpr int kMostScenes = 12;
     for (int played = 0; played < kMostScenes; ++played) {
@@ -119,6 +120,9 @@ void playChapter(Play& play, int chapter) {
                 play.fail(scene + "'s player ended with neither another scene nor the next button pulsing");
             return;
         }
+        // A chapter whose scene leads back to its first one (a level won leads back to the level
+        // map) ends there.
+        if (play.scene() == first) return;
         if (play.scene() == kMap || play.scene() == kTitle)
             play.fail("chapter " + std::to_string(chapter) + " went back to " + play.scene() + " from " + scene);
     }
@@ -126,10 +130,11 @@ void playChapter(Play& play, int chapter) {
 }
 
 bool nextButtonPulses(Play& play) {
-    constexpr int kNextItem = 1006;
-    const auto before = play.tagged(kNextItem);
+    constexpr int kNextItem = 1006, kMenuItem = 1001;
+    const int button = play.tagged(kNextItem).empty() ? kMenuItem : kNextItem;
+    const auto before = play.tagged(button);
     play.wait(0.12);
-    const auto after = play.tagged(kNextItem);
+    const auto after = play.tagged(button);
     return !before.empty() && !after.empty() && before.front().box.w != after.front().box.w;
 }
 
