@@ -130,10 +130,11 @@ void playChapter(Play& play, int chapter) {
 }
 
 bool nextButtonPulses(Play& play) {
-    constexpr int kNextItem = 1006;
-    const auto before = play.tagged(kNextItem);
+    constexpr int kNextItem = 1006, kMenuItem = 1001;
+    const int button = play.tagged(kNextItem).empty() ? kMenuItem : kNextItem;
+    const auto before = play.tagged(button);
     play.wait(0.12);
-    const auto after = play.tagged(kNextItem);
+    const auto after = play.tagged(button);
     return !before.empty() && !after.empty() && before.front().box.w != after.front().box.w;
 }
 

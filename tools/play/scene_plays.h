@@ -64,7 +64,8 @@ void leadsToTheMap(Play& play);
 /// scene `make` makes directly, as the scene before it would, then waits until `name` is on show.
 std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
                                          std::function<Ref<Scene>()> make);
-/// The chapter has ended: the panel's next button is on the screen and pulsing.
+/// The chapter has ended: the panel's next button is on the screen and pulsing (or, in the last
+/// chapter, which has no next, the finish menu's menu button).
 bool nextButtonPulses(Play& play);
 
 } // namespace pv::play
