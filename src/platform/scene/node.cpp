@@ -13,9 +13,12 @@ uint64_t nextArrival = 1;
 uint64_t nextTimerId = 1;
 } // namespace
 
-Node::Node() : arrival_(nextArrival++) {}
+std::atomic<size_t> Node::live_{0};
+
+Node::Node() : arrival_(nextArrival++) { ++live_; }
 
 Node::~Node() {
+    --live_;
     for (auto& c : children_) c->parent_ = nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/scene/handle.h"
 #include "platform/scene/seconds.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -74,6 +75,8 @@ public:
     Node& operator=(const Node&) = delete;
 
     static Ref<Node> create() { return pv::create<Node>(); }
+    /// Nodes alive now, in any scene or none: what a leak makes grow.
+    static size_t liveCount() { return live_.load(std::memory_order_relaxed); }
     /// The build, run once by `create`; false means the object is not made.
     virtual bool init() { return true; }
 
@@ -292,6 +295,7 @@ private:
     int z_ = 0;
     int tag_ = kNoTag;
     uint64_t arrival_ = 0;
+    static std::atomic<size_t> live_;
     std::string name_;
     bool visible_ = true;
     uint8_t opacity_ = 255;
