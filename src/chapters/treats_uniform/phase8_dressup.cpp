@@ -25,10 +25,10 @@ constexpr const char* kPhotoFile = "Image_Save.png";
 // Each garment category: thumbnails, the garment's picture, where it flies, where the sparkle
 // shows and how the cashier answers.
 struct Garment {
-    const char* thumb;
-    const char* picture;
+    const char* thumb = nullptr;
+    const char* picture = nullptr;
     pv::Vec2 flyTo, sparkle;
-    const char* answer;
+    const char* answer = nullptr;
 };
 constexpr std::array<Garment, 6> kGarments{{
     {},
@@ -127,7 +127,7 @@ void phase8_dressup::addWardrobe() {
 }
 
 void phase8_dressup::addFinishMenu() {
-    const float wide = static_cast<float>(I5_Width);
+    const auto wide = static_cast<float>(I5_Width);
     menuItem_ = pv::MenuItem::create("Setting_Menu.png", "Setting_Menu.png", this, &phase8_dressup::Finish_action);
     menuItem_->setTag(1001);
     menuItem_->setPosition(81 * RatioX() - wide, 705 * RatioY());
