@@ -1,168 +1,271 @@
-// Each checkout flow, started from its hand-over globals at its first checkout scene, played by
-// touch alone: things are found on the screen through the driver's list of nodes, by picture
-// name, and dragged where the hand or the ring shows.
+// The checkout counter in each of its four flows, opened as the scene before it hands over and
+// played by touch alone through the checkout's players, with the checks a child's wrong moves
+// call for around them: a wrong button, a bag let go away from the cart, a coin dropped on the
+// counter, the till's total, the customers shown.
 
-#include "app/game_application.h"
 #include "app/globals.h"
 #include "checkout/BagPackingView.h"
 #include "checkout/Laser_Print_view.h"
 #include "checkout/Shoping_view.h"
-#include "hosts/headless/driver.h"
-#include "platform/scene/director.h"
-#include "tests/play/checkout_steps.h"
-
-#include <gtest/gtest.h>
+#include "tests/play/game_test.h"
+#include "tools/play/players/carry.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
-#include <unistd.h>
 
+namespace play_test {
 namespace {
-namespace fs = std::filesystem;
-using nlohmann::json;
 
-using play::Box;
+using pv::play::Box;
+using pv::play::findScenePlay;
+using pv::play::Seen;
 
-class CheckoutPlay : public ::testing::Test, public play::CheckoutSteps {
-protected:
-    CheckoutPlay() : CheckoutSteps([](const std::string& line) { return driver->run(line); }) {}
+constexpr const char* kPacking = "BagPackingView";
 
-    // One driver for the process: the engine it drives is the process's own. The game starts
-    // as a host starts it; each flow then opens its first checkout scene.
-    static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("plumvale-checkout-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        pv::headless::DriverOptions options;
-        options.size = {1024, 768};
-        if (const char* size = std::getenv("PLUMVALE_SIZE")) {
-            int w = 0, h = 0;
-            if (std::sscanf(size, "%dx%d", &w, &h) == 2) options.size = {w, h};
-        }
-        options.seed = 17;
-        options.assets = PLUMVALE_ASSETS;
-        options.data = (folder / "data").string();
-        pv::hosts::Game game;
-        game.makeApplication = [] { return makeGameApplication(); };
-        std::string error;
-        driver = pv::headless::Driver::start(options, game, &error).release();
-        ASSERT_NE(driver, nullptr) << error;
-    }
-    static void TearDownTestSuite() {
-        delete driver;
-        driver = nullptr;
-        fs::remove_all(folder);
-    }
-
-    /// Sets the hand-over globals and opens the flow's first checkout scene, as the chapter
-    /// before it would.
-    void start(const std::function<pv::Ref<pv::Scene>()>& first) {
-        ASSERT_NE(driver, nullptr);
-        run("wait 0");
-        pv::director().replace(first(), pv::roundFade(1.0));
-        run("wait 0");
-        missing_.clear();
-    }
-
-    static inline pv::headless::Driver* driver = nullptr;
-    static inline fs::path folder;
+struct Flow {
+    const char* name;
+    const char* first; // the scene the flow's checkout begins with
+    std::function<void()> handOver;
+    std::function<pv::Ref<pv::Scene>()> make;
+    const char* goods; // how the goods' pictures begin on the packing table
+    size_t count;
 };
 
-TEST_F(CheckoutPlay, FreshFoodFromTheScaleToTheNextButton) {
-    label_ = "fresh";
-    start([] {
-        runningView = FlowFreshFood;
-        Phase_runningView = 1;
-        Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
-        cakeViewrandChar = {};
-        return Shoping_view::scene();
-    });
-    weighAll();
-    scanAll(5, 4.0);
-    payAll();
-    packAll("Shopping_machine_food-bag", 5);
-    expectNextPulsing();
-    expectNothingOfOursMissing();
-}
+const Flow kFresh{"fresh",
+                  "Shoping_view",
+                  [] {
+                      runningView = FlowFreshFood;
+                      Phase_runningView = 1;
+                      Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
+                  },
+                  Shoping_view::scene,
+                  "Shopping_machine_food-bag",
+                  5};
+const Flow kList{"list",
+                 "Laser_Print_view",
+                 [] {
+                     runningView = FlowShoppingList;
+                     Phase_runningView = 2;
+                     Phase2_MainBunch = 2;
+                     candySelected = {0, 3, 7, 1, 8, 5, 2, 4, 6, 9};
+                 },
+                 Laser_Print_view::scene,
+                 "Phase2_Bunch2_ScanItem_",
+                 6};
+const Flow kCandy{"candy",
+                  "Laser_Print_view",
+                  [] {
+                      runningView = FlowCandy;
+                      Phase_runningView = 7;
+                      candyViewrandChar = {0, 5, 5, 5};
+                  },
+                  Laser_Print_view::scene,
+                  "bagPackingView_pocket_candy",
+                  3};
+const Flow kCake{"cake",
+                 "Laser_Print_view",
+                 [] {
+                     runningView = FlowCake;
+                     Phase_runningView = 7;
+                     cakeViewrandChar = {0, 4, 4, 4};
+                     ph7_paper = {0, 1, 4, 4};
+                     ph7_ribbon = {0, 2, 3, 3};
+                     ph7_card = {0, 3, 5, 5};
+                     ph7_bow = {0, 6, 1, 1};
+                 },
+                 Laser_Print_view::scene,
+                 "ph7_view2_paper0",
+                 3};
 
-TEST_F(CheckoutPlay, ShoppingListFromTheScannerToTheNextButton) {
-    label_ = "list";
-    start([] {
-        runningView = FlowShoppingList;
-        Phase_runningView = 2;
-        Phase2_MainBunch = 2;
-        candySelected = {0, 3, 7, 1, 8, 5, 2, 4, 6, 9};
-        return Laser_Print_view::scene();
-    });
-    scanAll(6, 5.0);
-    payAll();
-    packAll("Phase2_Bunch2_ScanItem_", 6);
-    expectNextPulsing();
-    expectNothingOfOursMissing();
-}
+void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
 
-TEST_F(CheckoutPlay, CandyFromTheScannerToTheNextButton) {
-    label_ = "candy";
-    start([] {
-        runningView = FlowCandy;
-        Phase_runningView = 7;
-        candyViewrandChar = {0, 5, 5, 5};
-        return Laser_Print_view::scene();
-    });
-    scanAll(3, 5.0);
-    payAll();
-    packAll("bagPackingView_pocket_candy", 3);
-    expectNextPulsing();
-    expectNothingOfOursMissing();
-}
-
-TEST_F(CheckoutPlay, CakeFromTheScannerToTheNextButton) {
-    label_ = "cake";
-    start([] {
-        runningView = FlowCake;
-        Phase_runningView = 7;
-        cakeViewrandChar = {0, 4, 4, 4};
-        ph7_paper = {0, 1, 4, 4};
-        ph7_ribbon = {0, 2, 3, 3};
-        ph7_card = {0, 3, 5, 5};
-        ph7_bow = {0, 6, 1, 1};
-        return Laser_Print_view::scene();
-    });
-    scanAll(3, 5.0);
-    payAll();
-    packAll("ph7_view2_paper0", 3);
-    expectNextPulsing();
-    expectNothingOfOursMissing();
-}
-
-TEST_F(CheckoutPlay, AnUnknownFlowOrCustomerShowsNobodyAndGoesOn) {
-    label_ = "unknown";
-    for (int flow : {5, 0, 73}) {
-        start([flow] {
-            runningView = flow;
-            return Laser_Print_view::scene();
-        });
-        wait(6);
-        EXPECT_EQ(scene_, "Laser_Print_view");
-        for (const auto& n : nodes()) EXPECT_NE(n["kind"], "skeleton") << "nobody at the till in flow " << flow;
-        start([] { return BagPackingView::scene(); });
-        wait(5);
-        const json& packing = nodes();
-        auto bodies =
-            std::count_if(packing.begin(), packing.end(), [](const json& n) { return n["kind"] == "skeleton"; });
-        EXPECT_EQ(bodies, 1) << "only the baby, in the trolley, in flow " << flow;
+class CheckoutPlay : public GameTest {
+protected:
+    /// Opens the flow's first checkout scene from the map, as the scene before it hands over.
+    Play& open(const Flow& flow, ScreenSize screen = kIpad) {
+        Play& p = start(screen, 17);
+        pv::play::opensDirectly(flow.first, flow.handOver, flow.make)(p);
+        return p;
     }
-    // A candy customer code that names nobody: the candies still come and can be scanned.
-    start([] {
-        runningView = FlowCandy;
-        candyViewrandChar = {0, 9, 9, 9};
-        return Laser_Print_view::scene();
-    });
-    scanAll(3, 5.0);
+    /// Plays scene after scene with their players until the packing ends; `atPacking` looks at
+    /// the packing table before it is played.
+    void playToTheEnd(Play& p, const std::string& label, const std::function<void()>& atPacking = {}) {
+        for (int scenes = 0; scenes < 4 && !HasFatalFailure(); ++scenes) {
+            const std::string scene = p.scene();
+            if (scene == kPacking) p.wait(2.0); // the goods have come to rest
+            p.shot("checkout-" + label + "-" + scene);
+            if (scene == kPacking && atPacking) atPacking();
+            const auto* player = findScenePlay(scene);
+            ASSERT_NE(player, nullptr) << scene;
+            player->finish(p);
+            if (scene == kPacking) break;
+            ASSERT_NE(p.scene(), scene) << scene << "'s player ended in it";
+        }
+        EXPECT_EQ(p.scene(), kPacking);
+        EXPECT_TRUE(pv::play::nextButtonPulses(p)) << "the next button pulses at the end";
+        p.shot("checkout-" + label + "-end");
+    }
+};
+
+// The scale: a button of another food does nothing, and a bag let go away from the cart goes back
+// onto the scale and can be carried again. The scanner: after the last item the till shows the
+// true sum of the bags' tags, cents included.
+TEST_F(CheckoutPlay, TheScaleAndTheTillAnswerAsTheyShould) {
+    Play& p = open(kFresh);
+    auto bagOnScale = [&]() -> std::optional<Seen> {
+        for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_food-bag"); }))
+            if (s.opacity == 255) return s;
+        return std::nullopt;
+    };
+    p.wait(5.5); // the first bag has come and its button blinks
+    auto bag = bagOnScale();
+    ASSERT_TRUE(bag);
+    const std::string food = bag->picture.substr(std::string("Shopping_machine_food-bag").size());
+    std::optional<Seen> decoy;
+    for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_product"); }))
+        if (!s.picture.ends_with(food)) decoy = s;
+    ASSERT_TRUE(decoy);
+    p.forgetEvents();
+    p.tap(decoy->box);
+    p.wait(0.5);
+    EXPECT_FALSE(p.heard("Tap button.mp3")) << "a button of another food does nothing";
+    auto button = p.picture("Shopping_machine_product" + food);
+    ASSERT_TRUE(button);
+    p.tap(button->box);
+    p.wait(2.6);
+    p.shot("checkout-fresh-tagged");
+    p.drag(bag->box, 500, 600);
+    p.wait(1.5);
+    auto back = bagOnScale();
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->box.cx(), bag->box.cx(), 20) << "back on the scale";
+    EXPECT_NEAR(back->box.cy(), bag->box.cy(), 20);
+    findScenePlay("Shoping_view")->finish(p);
+    ASSERT_EQ(p.scene(), "Laser_Print_view");
+
+    // The scans, a bag at a time at the belt's stop (259 left of the scanner, 207 below it),
+    // until the till shows its total.
+    for (int scanned = 0; scanned < 5;) {
+        auto scanner = p.picture("scanner.png");
+        ASSERT_TRUE(scanner);
+        std::optional<Seen> item;
+        for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_food-bag"); }))
+            if (s.opacity == 255 &&
+                std::hypot(s.box.cx() - scanner->box.cx() + 259, s.box.cy() - scanner->box.cy() + 207) < 90)
+                item = s;
+        if (item && pv::play::carryToRing(p, *item, "a bag held on the scanner", 1.0))
+            ++scanned;
+        else
+            p.wait(0.5);
+        ASSERT_LT(p.time(), 200) << "the bags come to be scanned";
+    }
+    p.wait(1.4);
+    // The till's five labels come first, then each bag's tag: whole part, "." and cents.
+    std::vector<std::string> shown;
+    for (const Seen& s : p.nodes())
+        if (s.kind == "text" && s.visible) shown.push_back(s.text);
+    ASSERT_GE(shown.size(), 5u + 15u);
+    int sum = 0;
+    for (size_t t = 5; t + 2 < 5 + 15; t += 3) {
+        EXPECT_EQ(shown[t + 1], ".");
+        EXPECT_EQ(shown[t + 2].size(), 2u) << "cents in two digits: " << shown[t + 2];
+        sum += std::stoi(shown[t]) * 100 + std::stoi(shown[t + 2]);
+    }
+    EXPECT_EQ(std::stoi(shown[0] + shown[1]) * 100 + std::stoi(shown[3] + shown[4]), sum)
+        << "the till shows the true sum";
+    p.shot("checkout-fresh-total");
+    ASSERT_TRUE(p.waitForScene("MoneyCollection", 4));
+    playToTheEnd(p, "fresh-checked");
+    expectNothingMissing();
 }
+
+// The drawer: a piece dropped on the counter, before any is in, sends the hand from piece 1 to
+// piece 1's own compartment.
+TEST_F(CheckoutPlay, ADropOnTheCounterShowsPieceOnesWay) {
+    Play& p = start(kIpad, 17);
+    findScenePlay("MoneyCollection")->enter(p);
+    p.wait(0.5);
+    // Where the hand shows each kind's compartment.
+    static const float kHints[9][2] = {{0, 0},     {240, 359}, {416, 351}, {594, 347}, {761, 364},
+                                       {234, 233}, {404, 220}, {589, 209}, {771, 221}};
+    int kind = 0;
+    Box one;
+    for (int k = 1; k <= 8 && kind == 0; ++k)
+        for (const Seen& s :
+             p.pictures([k](const std::string& n) { return n == "moneyView_coin0" + std::to_string(k) + ".png"; }))
+            if (std::abs(s.box.cx() - 298) < 2 && std::abs(s.box.cy() - 625) < 2) {
+                kind = k;
+                one = s.box;
+            }
+    ASSERT_NE(kind, 0) << "piece 1 at its home";
+    p.drag(one, 900, 560);
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 100; ++frame) {
+        p.wait(1.0 / 60);
+        // The hand's picture stands 50 units right of the point it shows.
+        if (auto hand = p.picture("Indication_Hand.png"))
+            nearest =
+                std::min(nearest, std::hypot(hand->box.cx() - 50 - kHints[kind][0], hand->box.cy() - kHints[kind][1]));
+    }
+    EXPECT_LT(nearest, 8.0f) << "the hand reaches piece 1's compartment";
+    playToTheEnd(p, "drawer-checked");
+}
+
+// A flow the checkout does not know, or a customer code that names nobody: nobody stands at the
+// till, only the baby at the packing, and a candy customer who is nobody still brings candies.
+TEST_F(CheckoutPlay, AnUnknownFlowOrCustomerShowsNobodyAndGoesOn) {
+    Play& p = start(kIpad, 17);
+    auto skeletons = [&p] {
+        auto seen = p.nodes();
+        return std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.kind == "skeleton"; });
+    };
+    for (int flow : {5, 0, 73}) {
+        pv::play::opensDirectly(
+            "Laser_Print_view", [flow] { runningView = flow; }, Laser_Print_view::scene)(p);
+        p.wait(5);
+        EXPECT_EQ(p.scene(), "Laser_Print_view");
+        EXPECT_EQ(skeletons(), 0) << "nobody at the till in flow " << flow;
+        pv::play::opensDirectly(
+            "BagPackingView", [] {}, BagPackingView::scene)(p);
+        p.wait(4);
+        EXPECT_EQ(skeletons(), 1) << "only the baby, in the trolley, in flow " << flow;
+    }
+    pv::play::opensDirectly(
+        "Laser_Print_view",
+        [] {
+            runningView = FlowCandy;
+            candyViewrandChar = {0, 9, 9, 9};
+        },
+        Laser_Print_view::scene)(p);
+    EXPECT_EQ(skeletons(), 0);
+    findScenePlay("Laser_Print_view")->finish(p);
+    EXPECT_EQ(p.scene(), "MoneyCollection");
+}
+
+// Every flow, from its first checkout scene to the pulsing next button, on both screens.
+class EveryFlow : public CheckoutPlay, public ::testing::WithParamInterface<std::tuple<Flow, ScreenSize>> {};
+
+std::string flowName(const ::testing::TestParamInfo<std::tuple<Flow, ScreenSize>>& info) {
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).text();
+}
+
+TEST_P(EveryFlow, PlaysToTheNextButton) {
+    const auto& [flow, screen] = GetParam();
+    Play& p = open(flow, screen);
+    playToTheEnd(p, flow.name, [&] {
+        const char* prefix = flow.goods;
+        EXPECT_EQ(p.pictures([prefix](const std::string& n) { return n.starts_with(prefix); }).size(), flow.count)
+            << "the scanned goods lie on the packing table";
+    });
+    expectNothingMissing();
+}
+
+INSTANTIATE_TEST_SUITE_P(Flows, EveryFlow,
+                         ::testing::Combine(::testing::Values(kFresh, kList, kCandy, kCake),
+                                            ::testing::Values(kIpad, kWidePhone, kFullHd)),
+                         flowName);
 
 } // namespace
+} // namespace play_test

@@ -12,8 +12,8 @@
 
 #include "hosts/common/cli.h"
 #include "hosts/common/host_options.h"
+#include "tools/play/scene_plays.h"
 #include "tools/rough/round.h"
-#include "tools/rough/scene_plays.h"
 
 #include <algorithm>
 #include <chrono>
@@ -146,7 +146,7 @@ Replay shrink(Replay replay, const std::string& assets, const std::string& want,
 }
 
 int listScenes() {
-    for (const auto* p : scenePlays()) std::cout << p->name << (p->standIn ? " (stand-in)" : "") << "\n";
+    for (const auto& p : pv::play::scenePlays()) std::cout << p.name << (p.standIn ? " (stand-in)" : "") << "\n";
     return 0;
 }
 
@@ -195,7 +195,7 @@ struct Job {
 int manyRounds(std::vector<std::string> scenes, uint64_t firstSeed, uint64_t rounds, uint64_t inputs, int jobs,
                const fs::path& out, const std::string& assets, bool shrinkFailures) {
     if (scenes.empty())
-        for (const auto* p : scenePlays()) scenes.push_back(p->name);
+        for (const auto& p : pv::play::scenePlays()) scenes.push_back(p.name);
     fs::create_directories(out);
     std::deque<Job> todo;
     for (uint64_t r = 0; r < rounds; ++r)

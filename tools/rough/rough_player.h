@@ -5,7 +5,7 @@
 // partly what the screen shows (the driver's `nodes`, what a child would hit) and partly random
 // points. One seed gives one sequence of commands, so a round is its own replay.
 
-#include "tools/rough/play.h"
+#include "tools/play/play.h"
 
 #include <cstdint>
 #include <random>
@@ -13,6 +13,13 @@
 #include <vector>
 
 namespace pv::rough {
+
+using play::Box;
+using play::json;
+using play::Play;
+using play::PlayFailure;
+using play::Seen;
+using play::xy;
 
 class RoughPlayer {
 public:

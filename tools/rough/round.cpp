@@ -2,8 +2,8 @@
 
 #include "hosts/common/host_options.h"
 #include "hosts/common/linked_game.h"
+#include "tools/play/scene_plays.h"
 #include "tools/rough/rough_player.h"
-#include "tools/rough/scene_plays.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,53 +15,15 @@
 
 namespace pv::rough {
 namespace fs = std::filesystem;
+using play::DrivenGame;
+using play::findScenePlay;
+using play::ScenePlay;
 namespace {
 
 // Rough play that left its scene goes back into it after this many inputs elsewhere.
 constexpr uint64_t kAwayInputs = 80;
 // An ordinary player that needs more commands than this to finish its scene is stuck.
 constexpr uint64_t kFinishBudget = 20000;
-
-std::string freshFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/plumvale-rough-XXXXXX";
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
-}
-
-// The game started on the driver, with the folder it writes removed afterwards.
-class GameRun {
-public:
-    GameRun(const Setup& setup, const std::string& assets, std::ostream* record) {
-        folder_ = setup.data.empty() ? freshFolder() : setup.data;
-        ownsFolder_ = setup.data.empty();
-        headless::DriverOptions options;
-        options.size = {setup.width, setup.height};
-        options.seed = setup.seed;
-        options.assets = assets;
-        options.data = folder_;
-        driver_ = headless::Driver::start(options, hosts::linkedGame(), &error_);
-        if (driver_) play_.emplace(*driver_, record);
-    }
-    ~GameRun() {
-        play_.reset();
-        driver_.reset();
-        std::error_code ec;
-        if (ownsFolder_) fs::remove_all(folder_, ec);
-    }
-    GameRun(const GameRun&) = delete;
-    GameRun& operator=(const GameRun&) = delete;
-
-    Play* play() { return play_ ? &*play_ : nullptr; }
-    const std::string& error() const { return error_; }
-
-private:
-    std::string folder_;
-    bool ownsFolder_ = false;
-    std::string error_;
-    std::unique_ptr<headless::Driver> driver_;
-    std::optional<Play> play_;
-};
 
 // Runs a scene player's part unrecorded (its marker brings it back), with a budget of commands.
 void unrecorded(Play& play, const std::function<void(Play&)>& part, uint64_t budget) {
@@ -88,6 +50,15 @@ std::function<void(Play&)> finishing(const ScenePlay& scene) {
     };
 }
 
+play::GameOptions gameOptions(const Setup& setup, const std::string& assets) {
+    play::GameOptions options;
+    options.screen = {setup.width, setup.height};
+    options.seed = setup.seed;
+    options.assets = assets;
+    options.data = setup.data;
+    return options;
+}
+
 Outcome failed(std::string why) { return {false, std::move(why), 0, 0}; }
 
 } // namespace
@@ -97,9 +68,10 @@ Outcome playRound(const Setup& setup, uint64_t inputs, std::ostream& replay) {
     if (!scene) return failed("no player knows the scene " + setup.scene);
     replay << "# rough play\n@scene " << setup.scene << "\n@seed " << setup.seed << "\n@size " << setup.width << "x"
            << setup.height << std::endl;
-    GameRun run(setup, setup.assets, &replay);
-    Play* play = run.play();
-    if (!play) return failed(run.error());
+    std::string error;
+    auto game = DrivenGame::start(gameOptions(setup, setup.assets), &replay, &error);
+    if (!game) return failed(error);
+    Play* play = &game->play();
     Outcome outcome;
     try {
         play->mark("@enter");
@@ -179,9 +151,10 @@ std::string replayText(const Replay& replay) {
 Outcome playReplay(const Replay& replay, const std::string& assets) {
     const ScenePlay* scene = findScenePlay(replay.setup.scene);
     if (!scene) return failed("no player knows the scene " + replay.setup.scene);
-    GameRun run(replay.setup, assets, nullptr);
-    Play* play = run.play();
-    if (!play) return failed(run.error());
+    std::string error;
+    auto game = DrivenGame::start(gameOptions(replay.setup, assets), nullptr, &error);
+    if (!game) return failed(error);
+    Play* play = &game->play();
     Outcome outcome;
     try {
         for (const std::string& line : replay.lines) {

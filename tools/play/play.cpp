@@ -1,4 +1,7 @@
-#include "tools/rough/play.h"
+#include "tools/play/play.h"
+
+#include "hosts/common/linked_game.h"
+#include "platform/base/events.h"
 
 #include "platform/audio/audio.h"
 
@@ -6,9 +9,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
+#include <unistd.h>
 
-namespace pv::rough {
+namespace pv::play {
 namespace {
 
 // A scene's fade is over well within this many seconds of game time, and the old scene gone.
@@ -54,7 +59,10 @@ std::string xy(float x, float y) {
     return text;
 }
 
-Play::Play(headless::Driver& driver, std::ostream* record) : driver_(driver), record_(record) {
+std::string ScreenSize::text() const { return std::to_string(width) + "x" + std::to_string(height); }
+
+Play::Play(headless::Driver& driver, std::ostream* record, ScreenSize screen)
+    : driver_(driver), record_(record), screen_(screen) {
     loopsBefore_ = loopIds();
 }
 
@@ -76,7 +84,10 @@ json Play::run(const std::string& line) {
     std::string before = scene_;
     scene_ = answer.value("scene", "");
     time_ = answer.value("time", 0.0);
-    for (const json& e : answer["events"]) events_.push_back(e);
+    for (const json& e : answer["events"]) {
+        if (e["kind"] == "missing") missing_.push_back(e.value("name", ""));
+        events_.push_back(e);
+    }
     if (answer.contains("error")) fail("`" + line + "` answered " + answer["error"].dump());
     checkLoops(answer, before);
     return answer;
@@ -153,18 +164,52 @@ std::vector<Seen> Play::pictures(const std::function<bool(const std::string&)>& 
     return found;
 }
 
-void Play::tap(float x, float y) {
-    run("down " + xy(x, y));
-    run("up " + xy(x, y));
+std::optional<Seen> Play::picture(const std::string& name) {
+    auto found = pictures([&](const std::string& p) { return p == name; });
+    if (found.empty()) return std::nullopt;
+    return found.front();
 }
 
-void Play::drag(float fromX, float fromY, float toX, float toY, int steps) {
-    run("down " + xy(fromX, fromY));
+std::vector<Seen> Play::tagged(int tag) {
+    std::vector<Seen> found;
+    for (Seen& s : nodes())
+        if (s.tag == tag && s.touchable()) found.push_back(std::move(s));
+    return found;
+}
+
+void Play::down(float x, float y) { run("down " + xy(x, y)); }
+void Play::move(float x, float y) { run("move " + xy(x, y)); }
+void Play::up(float x, float y) { run("up " + xy(x, y)); }
+
+void Play::tap(float x, float y) {
+    down(x, y);
+    up(x, y);
+}
+
+void Play::drag(float fromX, float fromY, float toX, float toY, int steps, bool lift) {
+    down(fromX, fromY);
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
-        run("move " + xy(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t));
+        move(fromX + (toX - fromX) * t, fromY + (toY - fromY) * t);
     }
-    run("up " + xy(toX, toY));
+    if (lift) up(toX, toY);
+}
+
+bool Play::heard(const std::string& effect) const {
+    return std::any_of(events_.begin(), events_.end(),
+                       [&](const json& e) { return e["kind"] == "effect" && e["name"] == effect; });
+}
+
+void Play::shot(const std::string& name) {
+    const char* folder = std::getenv("PLUMVALE_SHOTS");
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    run("shot " + (std::filesystem::path(folder) / (name + "-" + screen_.text() + ".png")).string());
+}
+
+std::string Play::choice(const std::string& key) const {
+    auto it = choices_.find(key);
+    return it == choices_.end() ? std::string() : it->second;
 }
 
 bool Play::waitForScene(const std::string& name, double seconds) {
@@ -181,9 +226,46 @@ void Play::mark(const std::string& line) {
     if (record_) *record_ << line << std::endl;
 }
 
+namespace {
+std::string freshFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/plumvale-play-XXXXXX";
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
+} // namespace
+
+std::unique_ptr<DrivenGame> DrivenGame::start(const GameOptions& options, std::ostream* record, std::string* error) {
+    std::unique_ptr<DrivenGame> game(new DrivenGame);
+    game->ownsFolder_ = options.data.empty();
+    game->folder_ = game->ownsFolder_ ? freshFolder() : options.data;
+    if (game->folder_.empty()) {
+        if (error) *error = "no folder to write in";
+        return nullptr;
+    }
+    headless::DriverOptions driverOptions;
+    driverOptions.size = {options.screen.width, options.screen.height};
+    driverOptions.seed = options.seed;
+    driverOptions.assets = options.assets;
+    driverOptions.data = game->folder_;
+    // Each game reports what it lacks, even where an earlier one in the process lacked it too.
+    events::resetMissing();
+    game->driver_ = headless::Driver::start(driverOptions, hosts::linkedGame(), error);
+    if (!game->driver_) return nullptr;
+    game->play_ = std::make_unique<Play>(*game->driver_, record, options.screen);
+    return game;
+}
+
+DrivenGame::~DrivenGame() {
+    play_.reset();
+    driver_.reset();
+    std::error_code ec;
+    if (ownsFolder_) std::filesystem::remove_all(folder_, ec);
+}
+
 Play::Current Play::current() {
     std::lock_guard lock(currentMutex());
     return currentCommand();
 }
 
-} // namespace pv::rough
+} // namespace pv::play

@@ -1,8 +1,9 @@
 #pragma once
 // A game played through the headless driver, with the checks that every step must pass: no
 // error answer, no command that runs too long, no looping effect that outlives its scene.
-// Rough play and the ordinary scene players both play through it, and everything it sends the
-// driver is written to a replay as it goes, so that a crash leaves the commands that led to it.
+// The play tests, rough play and the scene players all play through it, finding things on the
+// screen through the driver's `nodes` list as a child sees them. Everything it sends the driver
+// can be written to a replay as it goes, so that a crash leaves the commands that led to it.
 
 #include "hosts/headless/driver.h"
 
@@ -10,13 +11,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-namespace pv::rough {
+namespace pv::play {
 
 using nlohmann::json;
 
@@ -47,11 +50,19 @@ struct Seen {
     bool touchable() const;
 };
 
+/// The screen the game plays on, in pixels (the game itself always thinks in 1024 x 768 design units).
+struct ScreenSize {
+    int width = 1024;
+    int height = 768;
+    /// "1024x768", as screenshots and test names carry it.
+    std::string text() const;
+};
+
 class Play {
 public:
     /// Plays on a driver that is already started. `record`, when given, receives every
     /// command sent, a line each, flushed at once.
-    explicit Play(headless::Driver& driver, std::ostream* record = nullptr);
+    explicit Play(headless::Driver& driver, std::ostream* record = nullptr, ScreenSize screen = {});
 
     /// Sends one command; fails on an error answer or on a looping effect that outlived its
     /// scene. Answers the driver's answer.
@@ -65,10 +76,19 @@ public:
     std::vector<Seen> nodes();
     /// The touchable pictures whose name passes the test (every picture without a test).
     std::vector<Seen> pictures(const std::function<bool(const std::string&)>& which = {});
+    /// The first touchable picture of that name, if one shows.
+    std::optional<Seen> picture(const std::string& name);
+    /// The touchable things (pictures, texts, skeletons) carrying that tag.
+    std::vector<Seen> tagged(int tag);
+    void down(float x, float y);
+    void move(float x, float y);
+    void up(float x, float y);
     void tap(float x, float y);
     void tap(const Box& b) { tap(b.cx(), b.cy()); }
-    /// A finger puts down, slides in `steps` moves a frame apart, and lifts.
-    void drag(float fromX, float fromY, float toX, float toY, int steps = 12);
+    /// A finger puts down, slides in `steps` moves a frame apart, and lifts (unless `lift` is
+    /// false: the finger stays down where it went).
+    void drag(float fromX, float fromY, float toX, float toY, int steps = 12, bool lift = true);
+    void drag(const Box& from, float toX, float toY, int steps = 12) { drag(from.cx(), from.cy(), toX, toY, steps); }
     /// Waits, a little at a time, until the scene on show is `name`; false after `seconds`.
     bool waitForScene(const std::string& name, double seconds);
     /// Ends the play here with a failure.
@@ -78,6 +98,21 @@ public:
     const std::vector<json>& events() const { return events_; }
     /// Drops the events seen so far (a scene player that checks what happens from now on).
     void forgetEvents() { events_.clear(); }
+    /// Whether an effect of that name was started since the events were last forgotten.
+    bool heard(const std::string& effect) const;
+    /// Every picture, sound, skeleton or font the game asked for and did not find, since the play
+    /// began (forgetting events keeps these).
+    const std::vector<std::string>& missing() const { return missing_; }
+
+    /// The screen played on.
+    ScreenSize screen() const { return screen_; }
+    /// Saves the screen as NAME-WxH.png in the folder PLUMVALE_SHOTS names; nothing without it.
+    void shot(const std::string& name);
+
+    /// What a player should choose where the game offers a choice ("treat": "cake" or "candy");
+    /// empty when nothing was asked for.
+    std::string choice(const std::string& key) const;
+    void setChoice(const std::string& key, std::string value) { choices_[key] = std::move(value); }
     /// Commands sent so far.
     uint64_t commands() const { return commands_; }
 
@@ -101,6 +136,9 @@ private:
 
     headless::Driver& driver_;
     std::ostream* record_;
+    ScreenSize screen_;
+    std::vector<std::string> missing_;
+    std::map<std::string, std::string> choices_;
     bool recording_ = true;
     std::string scene_;
     double time_ = 0;
@@ -120,4 +158,38 @@ private:
 /// Design units as the driver takes them: short, and the same text on every run.
 std::string xy(float x, float y);
 
-} // namespace pv::rough
+/// How to start a game for a play.
+struct GameOptions {
+    ScreenSize screen;
+    uint64_t seed = 1;
+    /// The baked asset folder.
+    std::string assets;
+    /// The folder the game writes its settings and photos in; empty for a fresh one that is
+    /// removed afterwards.
+    std::string data;
+};
+
+/// The game on the headless driver as a host starts it (title screen first), with its Play.
+/// One at a time in a process: the engine is the process's own.
+class DrivenGame {
+public:
+    /// Null, with the reason in `error`, when the game cannot start (no assets, no GL).
+    static std::unique_ptr<DrivenGame> start(const GameOptions& options, std::ostream* record, std::string* error);
+    ~DrivenGame();
+    DrivenGame(const DrivenGame&) = delete;
+    DrivenGame& operator=(const DrivenGame&) = delete;
+
+    Play& play() { return *play_; }
+    headless::Driver& driver() { return *driver_; }
+    /// The folder the game writes in.
+    const std::string& dataFolder() const { return folder_; }
+
+private:
+    DrivenGame() = default;
+    std::string folder_;
+    bool ownsFolder_ = false;
+    std::unique_ptr<headless::Driver> driver_;
+    std::unique_ptr<Play> play_;
+};
+
+} // namespace pv::play

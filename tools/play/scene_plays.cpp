@@ -1,4 +1,6 @@
-#include "tools/rough/scene_plays.h"
+#include "tools/play/scene_plays.h"
+
+#include "tools/play/players/players.h"
 
 #include "platform/scene/director.h"
 
@@ -7,13 +9,8 @@
 #include <cmath>
 #include <optional>
 
-namespace pv::rough {
+namespace pv::play {
 namespace {
-
-std::vector<ScenePlay>& table() {
-    static std::vector<ScenePlay> plays;
-    return plays;
-}
 
 constexpr const char* kTitle = "mainscreen";
 constexpr const char* kMap = "Levelscreen";
@@ -28,25 +25,6 @@ std::optional<Box> biggestIn(Play& play, float x0, float y0, float x1, float y1)
     for (const Seen& s : play.pictures()) {
         if (s.box.x < x0 || s.box.x + s.box.w > x1 || s.box.y < y0 || s.box.y + s.box.h > y1) continue;
         if (!best || s.box.w * s.box.h > best->w * best->h) best = s.box;
-    }
-    return best;
-}
-
-// A chapter's place on the map: a picture of a place's size standing where the place stands
-// (on the wide phones the town stands 44 units further right).
-std::optional<Box> placeOf(Play& play, int chapter) {
-    const auto& place = kChapterPlaces[static_cast<size_t>(chapter - 1)];
-    std::optional<Box> best;
-    float bestDistance = 70;
-    for (const Seen& s : play.pictures()) {
-        if (s.box.w < 120 || s.box.w > 280 || s.box.h < 120 || s.box.h > 280) continue;
-        for (float shift : {0.0f, 44.0f}) {
-            float d = std::hypot(s.box.cx() - place[0] - shift, s.box.cy() - place[1]);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = s.box;
-            }
-        }
     }
     return best;
 }
@@ -74,59 +52,97 @@ void stepBack(Play& play) {
     }
 }
 
-bool hostCalled(const Play& play, const std::string& method, size_t since) {
-    const auto& events = play.events();
-    return std::any_of(events.begin() + static_cast<long>(std::min(since, events.size())), events.end(),
-                       [&](const json& e) { return e["kind"] == "host" && e["name"] == method; });
-}
+} // namespace
 
 // Taps the title's play button until the map comes, as a child taps again when nothing happens.
+// A chapter's place on the map: a picture of a place's size standing where the place stands
+// (on the wide phones the town stands 44 units further right).
+std::optional<Box> chapterPlace(Play& play, int chapter) {
+    const auto& place = kChapterPlaces[static_cast<size_t>(chapter - 1)];
+    std::optional<Box> best;
+    float bestDistance = 70;
+    for (const Seen& s : play.pictures()) {
+        if (s.box.w < 120 || s.box.w > 280 || s.box.h < 120 || s.box.h > 280) continue;
+        for (float shift : {0.0f, 44.0f}) {
+            float d = std::hypot(s.box.cx() - place[0] - shift, s.box.cy() - place[1]);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = s.box;
+            }
+        }
+    }
+    return best;
+}
+
 bool playToMap(Play& play) {
-    for (int tries = 0; tries < 4; ++tries) {
+    // The title takes no touch while its logo comes in; a child taps again when nothing happens.
+    for (int tries = 0; tries < 10; ++tries) {
         auto button = biggestIn(play, 300, 150, 730, 520);
-        if (!button) play.fail("the title shows no play button");
+        if (!button) {
+            play.wait(1.0);
+            continue;
+        }
         play.tap(*button);
         if (play.waitForScene(kMap, 3)) return true;
     }
     return false;
 }
 
-// The title: its play button still leads to the map.
-void finishTitle(Play& play) {
-    if (!playToMap(play)) play.fail("the title's play button no longer leads to the map");
-}
-
-// The map: a place still answers a tap, and opens its chapter where there is one.
-void finishMap(Play& play) {
-    play.wait(2.0);
-    size_t before = play.events().size();
-    auto tile = placeOf(play, 1);
-    if (!tile) play.fail("the map shows no place for chapter 1");
-    play.tap(*tile);
-    if (!hostCalled(play, "hideMore", before)) play.fail("the map's place for chapter 1 no longer answers a tap");
-    play.wait(2.5);
-}
-
-const RegisterScenePlay title{{kTitle, toTitle, finishTitle}};
-const RegisterScenePlay map{{kMap, toChapterMap, finishMap}};
-
-} // namespace
-
-std::vector<const ScenePlay*> scenePlays() {
-    std::vector<const ScenePlay*> plays;
-    for (const ScenePlay& p : table())
-        if (findScenePlay(p.name) == &p) plays.push_back(&p);
+const std::vector<ScenePlay>& scenePlays() {
+    static const std::vector<ScenePlay> plays = [] {
+        std::vector<ScenePlay> all;
+        for (auto part : {menuPlays, stallShelvesPlays, checkoutPlays, upkeepParkingPlays, treatsUniformPlays})
+            for (ScenePlay& p : part()) all.push_back(std::move(p));
+        return all;
+    }();
     return plays;
 }
 
 const ScenePlay* findScenePlay(const std::string& name) {
-    const ScenePlay* found = nullptr;
-    for (const ScenePlay& p : table())
-        if (p.name == name && (!found || (found->standIn && !p.standIn))) found = &p;
-    return found;
+    for (const ScenePlay& p : scenePlays())
+        if (p.name == name) return &p;
+    return nullptr;
 }
 
-RegisterScenePlay::RegisterScenePlay(ScenePlay play) { table().push_back(std::move(play)); }
+void playChapter(Play& play, int chapter) {
+    openChapter(play, chapter);
+    const std::string first = play.scene();
+    // No chapter has more scenes than this; one that keeps coming back is stuck.
+    constexpr int kMostScenes = 12;
+    for (int played = 0; played < kMostScenes; ++played) {
+        const std::string scene = play.scene();
+        const ScenePlay* player = findScenePlay(scene);
+        if (!player) play.fail("chapter " + std::to_string(chapter) + " opened " + scene + ", which has no player");
+        if (player->standIn) play.fail("the player of " + scene + " is a stand-in");
+        player->finish(play);
+        if (play.scene() == scene) {
+            if (!nextButtonPulses(play))
+                play.fail(scene + "'s player ended with neither another scene nor the next button pulsing");
+            return;
+        }
+        // A chapter whose scene leads back to its first one (a level won leads back to the level
+        // map) ends there.
+        if (play.scene() == first) return;
+        if (play.scene() == kMap || play.scene() == kTitle)
+            play.fail("chapter " + std::to_string(chapter) + " went back to " + play.scene() + " from " + scene);
+    }
+    play.fail("chapter " + std::to_string(chapter) + " does not end");
+}
+
+bool nextButtonPulses(Play& play) {
+    constexpr int kNextItem = 1006, kMenuItem = 1001;
+    const int button = play.tagged(kNextItem).empty() ? kMenuItem : kNextItem;
+    const auto before = play.tagged(button);
+    if (before.empty()) return false;
+    // The finish menu's pulse rests a second between beats.
+    for (int look = 0; look < 14; ++look) {
+        play.wait(0.1);
+        const auto after = play.tagged(button);
+        if (after.empty()) return false;
+        if (after.front().box.w != before.front().box.w) return true;
+    }
+    return false;
+}
 
 void toTitle(Play& play) {
     play.wait(0.5);
@@ -165,7 +181,7 @@ std::function<void(Play&)> opensDirectly(std::string name, std::function<void()>
 void openChapter(Play& play, int chapter) {
     if (chapter < 1 || chapter > 8) play.fail("there is no chapter " + std::to_string(chapter));
     toChapterMap(play);
-    auto tile = placeOf(play, chapter);
+    auto tile = chapterPlace(play, chapter);
     if (!tile) play.fail("the map shows no place for chapter " + std::to_string(chapter));
     play.tap(*tile);
     for (double waited = 0; play.scene() == kMap; waited += 0.25) {
@@ -175,4 +191,4 @@ void openChapter(Play& play, int chapter) {
     play.wait(1.5);
 }
 
-} // namespace pv::rough
+} // namespace pv::play

@@ -1,0 +1,79 @@
+#include "tools/play/players/carry.h"
+
+#include <cmath>
+#include <vector>
+
+namespace pv::play {
+namespace {
+
+// Every shown picture of that name, on the screen or not: a thing held near an edge may ride
+// off it for a moment.
+std::vector<Box> boxesOf(Play& play, const std::string& name) {
+    std::vector<Box> boxes;
+    for (const Seen& s : play.nodes())
+        if (s.kind == "picture" && s.picture == name && s.visible && s.opacity > 0) boxes.push_back(s.box);
+    return boxes;
+}
+
+} // namespace
+
+std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, const std::string& held) {
+    const std::string name = held.empty() ? thing : held;
+    constexpr float kStep = 6;
+    play.down(at.cx(), at.cy());
+    play.move(at.cx() + 3, at.cy() + 3);
+    const std::vector<Box> first = boxesOf(play, name);
+    const float fx = at.cx() + 3 + kStep, fy = at.cy() + 3 + kStep;
+    play.move(fx, fy);
+    for (const Box& b : boxesOf(play, name))
+        for (const Box& a : first)
+            if (std::abs(b.cx() - a.cx() - kStep) < 1.5f && std::abs(b.cy() - a.cy() - kStep) < 1.5f)
+                return Held{fx, fy, b.cx() - fx, b.cy() - fy};
+    return std::nullopt;
+}
+
+void glideTo(Play& play, Held& held, float x, float y, int steps) {
+    const float toX = x - held.dx, toY = y - held.dy;
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        play.move(held.fingerX + (toX - held.fingerX) * t, held.fingerY + (toY - held.fingerY) * t);
+    }
+    held.fingerX = toX;
+    held.fingerY = toY;
+}
+
+void letGo(Play& play, const Held& held) { play.up(held.fingerX, held.fingerY); }
+
+bool carryToRing(Play& play, const Seen& thing, const std::string& what, double hold, const std::string& heldName) {
+    constexpr const char* kRing = "RoundIndication.png";
+    auto held = pickUp(play, thing.picture, thing.box, heldName);
+    std::optional<Seen> ring;
+    // The ring may come a moment after the thing is picked up.
+    for (int frame = 0; held && frame < 6 && !(ring = play.picture(kRing)); ++frame) play.wait(0.1);
+    if (!held || !ring) {
+        play.up(thing.box.cx(), thing.box.cy());
+        return false;
+    }
+    glideTo(play, *held, ring->box.cx(), ring->box.cy());
+    const bool taken = !play.picture(kRing);
+    if (hold > 0) play.wait(hold);
+    letGo(play, *held);
+    if (!taken) play.fail(what + " on the ring is not taken");
+    play.wait(0.6);
+    return true;
+}
+
+std::optional<Seen> nearest(Play& play, const std::string& name, float x, float y, float reach) {
+    std::optional<Seen> best;
+    float bestDistance = reach;
+    for (Seen& s : play.pictures([&](const std::string& p) { return p == name; })) {
+        float d = std::hypot(s.box.cx() - x, s.box.cy() - y);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = std::move(s);
+        }
+    }
+    return best;
+}
+
+} // namespace pv::play

@@ -1,0 +1,71 @@
+#pragma once
+// What the players of the drag scenes share: carrying a thing with one finger (the finger goes
+// down on the thing, the thing follows, often riding a little above the finger, and the finger
+// glides until the thing itself stands where the hint or the ring shows), and playing a scene
+// step by step until it hands over.
+
+#include "tools/play/play.h"
+
+#include <optional>
+#include <string>
+
+namespace pv::play {
+
+/// A thing held by a finger: where the finger is, and where the thing stands from it.
+struct Held {
+    float fingerX = 0, fingerY = 0;
+    float dx = 0, dy = 0;
+};
+
+/// Puts a finger down on `thing` (a picture of that name at `at`) and nudges it twice: the thing
+/// held is the one that follows the second nudge step for step (what rides on a moving trolley
+/// does not). Answers it, or nothing when nothing follows; the finger stays down either way.
+/// `held` names its picture while held, where that changes.
+std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, const std::string& held = {});
+
+/// Glides the finger until the held thing's centre stands at (`x`, `y`); the finger stays down
+/// there (`held` follows it).
+void glideTo(Play& play, Held& held, float x, float y, int steps = 12);
+/// Lifts the finger that holds the thing where it is.
+void letGo(Play& play, const Held& held);
+
+/// Carries `thing` until it stands on the ring that shows once it is held, holds it there for
+/// `hold` seconds and lets go. False when it does not follow or no ring shows (it is not ready
+/// yet, or the scene takes no touch now). The ring goes once the thing is taken; fails with
+/// "`what` on the ring is not taken" when it stays.
+bool carryToRing(Play& play, const Seen& thing, const std::string& what, double hold = 0, const std::string& held = {});
+
+/// The first touchable picture of that name whose centre lies nearest to (`x`, `y`), within `reach`.
+std::optional<Seen> nearest(Play& play, const std::string& name, float x, float y, float reach);
+
+/// Waits, a little at a time, until `done` answers true; false after `seconds` of game time.
+template <typename Done> bool waitUntil(Play& play, double seconds, Done done) {
+    for (double waited = 0;; waited += 0.25) {
+        if (done()) return true;
+        if (waited >= seconds) return false;
+        play.wait(0.25);
+    }
+}
+
+/// Whether a picture's name begins so ("Stall1_Bad_food" for every rotten item).
+inline bool startsWith(const std::string& name, const char* prefix) { return name.rfind(prefix, 0) == 0; }
+
+/// How long a scene may show nothing to do before its player gives up on it (game seconds).
+inline constexpr double kPatience = 40;
+
+/// Plays `step` until the scene is no longer `scene`; `step` answers whether it did anything.
+/// Fails with "`scene`: `stuck`" when nothing could be done for the scene's patience.
+template <typename Step> void playUntilLeft(Play& play, const std::string& scene, Step step, const char* stuck) {
+    double idle = 0;
+    while (play.scene() == scene) {
+        if (step()) {
+            idle = 0;
+            continue;
+        }
+        if (idle >= kPatience) play.fail(scene + ": " + stuck);
+        play.wait(0.5);
+        idle += 0.5;
+    }
+}
+
+} // namespace pv::play
