@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -221,9 +222,7 @@ int play(const Options& options) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     Options options;
     options.assets = pv::hosts::defaultAssetFolder();
     options.data = pv::desktop::userDataFolder();
@@ -244,4 +243,16 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     options.size = *pv::hosts::parsePixelSize(size);
     return play(options);
+}
+
+} // namespace
+
+// What escapes the program's own handling ends it with its message, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plumvale: %s\n", e.what());
+        return 1;
+    }
 }

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 #include <variant>
 
 namespace pv::headless {
@@ -190,7 +191,7 @@ std::unique_ptr<Driver> Driver::start(const DriverOptions& options, hosts::Game 
     return driver;
 }
 
-Driver::Driver(const DriverOptions& options, hosts::Game game) : options_(options), game_(std::move(game)) {}
+Driver::Driver(DriverOptions options, hosts::Game game) : options_(std::move(options)), game_(std::move(game)) {}
 
 Driver::~Driver() {
     events::setListener({});

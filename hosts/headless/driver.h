@@ -59,7 +59,7 @@ public:
     std::string runLine(std::string_view line);
 
 private:
-    Driver(const DriverOptions& options, hosts::Game game);
+    Driver(DriverOptions options, hosts::Game game);
 
     nlohmann::json answer(nlohmann::json fields);
     void oneFrame();

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <string>
 
@@ -20,9 +21,8 @@ std::string freshDataFolder() {
     if (!mkdtemp(pattern.data())) return "plumvale-drive-data";
     return pattern;
 }
-} // namespace
 
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
     pv::headless::DriverOptions options;
     options.assets = pv::hosts::defaultAssetFolder();
     std::string size = "1024x768";
@@ -52,4 +52,16 @@ int main(int argc, char** argv) {
     std::string line;
     while (std::getline(std::cin, line)) std::cout << driver->runLine(line) << std::endl;
     return 0;
+}
+
+} // namespace
+
+// What escapes the program's own handling ends it with its message, not an abort.
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "plumvale-drive: %s\n", e.what());
+        return 1;
+    }
 }

@@ -82,7 +82,7 @@ constexpr jint kBackKeyCode = 4;
 
 extern "C" {
 
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
     useSystemLog();
     // The sound device where the device has one; otherwise silence, with the same timing.
     pv::audio::install(std::make_unique<pv::audio::Audio>(pv::audio::openOutput()));
@@ -97,14 +97,14 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_4;
 }
 
-JNIEXPORT void JNICALL JNI_OnUnload(JavaVM*, void*) {
+JNIEXPORT void JNICALL JNI_OnUnload(JavaVM* /*vm*/, void* /*reserved*/) {
     pv::audio::shutdown();
     pv::host::setBridge(nullptr);
 }
 
 // Before the first surface: where the assets are, where the game may write, and the device
 // language as a tag ("fr-FR").
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeConfigure(JNIEnv* env, jclass,
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeConfigure(JNIEnv* env, jclass /*cls*/,
                                                                                   jstring assetFolder,
                                                                                   jstring dataFolder,
                                                                                   jstring language) {
@@ -115,18 +115,19 @@ JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeConfigur
 }
 
 // The renderer's initialisation entry: once for every new GL context, with the surface's size.
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeInit(JNIEnv*, jclass, jint width, jint height) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeInit(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                             jint width, jint height) {
     frameThread = std::this_thread::get_id();
     framed = false;
     pv::engine::surfaceCreated(width, height, game().makeApplication);
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeResize(JNIEnv*, jclass, jint width,
-                                                                               jint height) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeResize(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                               jint width, jint height) {
     pv::engine::surfaceResized(width, height);
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeRender(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeRender(JNIEnv* /*env*/, jclass /*cls*/) {
     Clock::time_point now = Clock::now();
     double elapsed = framed ? std::chrono::duration<double>(now - lastFrame).count() : 1.0 / 60;
     lastFrame = now;
@@ -135,38 +136,39 @@ JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeRender(J
     pv::engine::frame(elapsed);
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesBegin(JNIEnv*, jclass, jint finger,
-                                                                                     jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesBegin(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                                     jint finger, jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Began, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesMove(JNIEnv*, jclass, jint finger,
-                                                                                    jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesMove(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                                    jint finger, jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Moved, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesEnd(JNIEnv*, jclass, jint finger,
-                                                                                   jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesEnd(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                                   jint finger, jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Ended, finger, x, y); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesCancel(JNIEnv*, jclass, jint finger,
-                                                                                      jfloat x, jfloat y) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeTouchesCancel(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                                      jint finger, jfloat x, jfloat y) {
     onFrameThread([=] { pv::engine::touch(pv::TouchPhase::Cancelled, finger, x, y); });
 }
 
 // True when the game takes the key (only the back key).
-JNIEXPORT jboolean JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeKeyDown(JNIEnv*, jclass, jint keyCode) {
+JNIEXPORT jboolean JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeKeyDown(JNIEnv* /*env*/, jclass /*cls*/,
+                                                                                    jint keyCode) {
     if (keyCode != kBackKeyCode) return JNI_FALSE;
     onFrameThread([] { pv::engine::backKey(); });
     return JNI_TRUE;
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnPause(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnPause(JNIEnv* /*env*/, jclass /*cls*/) {
     onFrameThread([] { pv::engine::enterBackground(); });
 }
 
-JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnResume(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnResume(JNIEnv* /*env*/, jclass /*cls*/) {
     onFrameThread([] {
         framed = false; // the time spent away is not game time
         pv::engine::enterForeground();
@@ -174,20 +176,23 @@ JNIEXPORT void JNICALL Java_town_plumvale_engine_PlumvaleRenderer_nativeOnResume
 }
 
 // The host's bridge class: any thread.
-JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring room) {
+JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_ScaleMyView(JNIEnv* env, jclass /*cls*/,
+                                                                                jstring room) {
     std::string text = pv::jni::toUtf8(env, room);
     pv::engine::post([text] { game().bannerRoom(text); });
 }
 
-JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_isAdColonyAdAvailable(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_isAdColonyAdAvailable(JNIEnv* /*env*/,
+                                                                                          jclass /*cls*/) {
     pv::engine::post([] { game().videoAdAvailable(); });
 }
 
-JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_AdColonyVideoShown(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_AdColonyVideoShown(JNIEnv* /*env*/,
+                                                                                       jclass /*cls*/) {
     pv::engine::post([] { game().videoAdShown(); });
 }
 
-JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_saveShareCallback(JNIEnv*, jclass) {
+JNIEXPORT void JNICALL Java_com_quorvelapps_plumvaleTown_AndroidJNI_saveShareCallback(JNIEnv* /*env*/, jclass /*cls*/) {
     pv::engine::post([] { game().shareDone(); });
 }
 

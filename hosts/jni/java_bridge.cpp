@@ -11,6 +11,9 @@ namespace {
 // Detaches, at thread exit, a thread that environment() attached.
 struct Detacher {
     JavaVM* vm = nullptr;
+    Detacher() = default;
+    Detacher(const Detacher&) = delete;
+    Detacher& operator=(const Detacher&) = delete;
     ~Detacher() {
         if (vm) vm->DetachCurrentThread();
     }
@@ -58,7 +61,7 @@ bool clearException(JNIEnv* env, const char* what) {
         jclass cls = env->GetObjectClass(thrown);
         jmethodID toString = env->GetMethodID(cls, "toString", "()Ljava/lang/String;");
         if (toString) {
-            auto description = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
+            auto* description = static_cast<jstring>(env->CallObjectMethod(thrown, toString));
             if (!env->ExceptionCheck()) text = toUtf8(env, description);
             env->DeleteLocalRef(description);
         }
@@ -105,7 +108,7 @@ jclass JavaBridge::findClass(JNIEnv* env, const std::string& path) const {
     std::replace(binaryName.begin(), binaryName.end(), '/', '.');
     jstring name = newString(env, binaryName);
     if (!name) return nullptr;
-    auto found = static_cast<jclass>(env->CallObjectMethod(classLoader_, loadClass_, name));
+    auto* found = static_cast<jclass>(env->CallObjectMethod(classLoader_, loadClass_, name));
     env->DeleteLocalRef(name);
     if (env->ExceptionCheck()) {
         env->ExceptionClear();

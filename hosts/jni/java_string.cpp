@@ -33,12 +33,12 @@ void appendUtf16(std::u16string& out, char32_t c) {
 }
 } // namespace
 
-std::u16string utf8ToUtf16(std::string_view in) {
+std::u16string utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
-    out.reserve(in.size());
+    out.reserve(utf8.size());
     size_t i = 0;
-    while (i < in.size()) {
-        auto b = static_cast<unsigned char>(in[i]);
+    while (i < utf8.size()) {
+        auto b = static_cast<unsigned char>(utf8[i]);
         if (b < 0x80) {
             out += static_cast<char16_t>(b);
             ++i;
@@ -56,9 +56,9 @@ std::u16string utf8ToUtf16(std::string_view in) {
             extra = 3;
             c = b & 0x07;
         }
-        bool ok = extra > 0 && i + extra < in.size();
+        bool ok = extra > 0 && i + extra < utf8.size();
         for (size_t k = 1; ok && k <= extra; ++k) {
-            auto next = static_cast<unsigned char>(in[i + k]);
+            auto next = static_cast<unsigned char>(utf8[i + k]);
             ok = (next & 0xC0) == 0x80;
             c = (c << 6) | (next & 0x3F);
         }
@@ -75,13 +75,13 @@ std::u16string utf8ToUtf16(std::string_view in) {
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view in) {
+std::string utf16ToUtf8(std::u16string_view utf16) {
     std::string out;
-    out.reserve(in.size());
-    for (size_t i = 0; i < in.size(); ++i) {
-        char32_t c = in[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < in.size() && in[i + 1] >= 0xDC00 && in[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (in[i + 1] - 0xDC00);
+    out.reserve(utf16.size());
+    for (size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
             ++i;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
             c = kReplacement;

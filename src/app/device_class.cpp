@@ -1,4 +1,5 @@
 #include "app/device_class.h"
+#include <algorithm>
 
 #include "app/globals.h"
 
@@ -8,9 +9,7 @@ struct Dimensions {
 };
 
 bool isOneOf(float w, float h, std::initializer_list<Dimensions> sizes) {
-    for (auto s : sizes)
-        if (s.w == w && s.h == h) return true;
-    return false;
+    return std::ranges::any_of(sizes, [&](Dimensions s) { return s.w == w && s.h == h; });
 }
 } // namespace
 

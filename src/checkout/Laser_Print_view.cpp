@@ -85,7 +85,8 @@ void Laser_Print_view::layOutTill() {
     const float fit = 100.0f / size;
     // On wide screens the display's digits and its point move a third of the shift along, so
     // the point stays between the units and the tenths.
-    const float third = static_cast<float>(I5_Width / 3);
+    const int thirdShift = I5_Width / 3; // whole pixels, as the wide-screen shift is
+    const auto third = static_cast<float>(thirdShift);
     display_ = std::make_unique<DigitDisplay>(
         *this, DigitDisplay::Layout{
                    {pv::Vec2{607 * RatioX() + third, 484 * RatioY()}, pv::Vec2{645 * RatioX() + third, 484 * RatioY()},

@@ -306,7 +306,7 @@ void Shoping_view::touchMoved(pv::Vec2 p) {
     display_->setVisible(false);
     after(0.3s, &Shoping_view::Tool_Partical);
     s.setZ(cartFront_->z() - 1);
-    float dropX = static_cast<float>(chance::number(108, 0));
+    auto dropX = static_cast<float>(chance::number(108, 0));
     s.run(pv::sequence(pv::moveTo(0.5s, design(101, 371)),
                        pv::spawn(pv::moveTo(0.5s, design(dropX, 110)), scaleToR(0.5s, 0.7f))));
     s.setOpacity(254);

@@ -36,9 +36,9 @@ class DigitDisplay {
 public:
     struct Layout {
         std::array<pv::Vec2, 5> at; ///< tens, units, ".", tenths, hundredths (screen points)
-        float size;                 ///< font size
-        float digitScale, pointScale;
-        int z;
+        float size = 0;             ///< font size
+        float digitScale = 0, pointScale = 0;
+        int z = 0;
     };
     DigitDisplay(pv::Node& parent, const Layout& layout);
     void show(const Digits& digits);
@@ -66,8 +66,8 @@ void dressCakeBoxes(const std::vector<pv::Ref<pv::Sprite>>& boxes, const std::ve
 /// Where a customer walks in from and to, at which scale.
 struct Walk {
     pv::Vec2 start, stop;
-    float scale;
-    float seconds;
+    float scale = 0;
+    float seconds = 0;
 };
 
 /// The flow's customer, as the scenes show them: the skeleton placed at its start, or null when

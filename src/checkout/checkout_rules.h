@@ -107,9 +107,9 @@ private:
 struct MoneyKind {
     pv::Vec2 hint;        ///< where the hand points
     pv::Rect compartment; ///< a piece whose box meets this is in its compartment
-    int dropX, dropXCount, dropY, dropYCount;
+    int dropX = 0, dropXCount = 0, dropY = 0, dropYCount = 0;
     pv::Vec2 burst;
-    const char* dropSound; ///< nullptr: notes fall silently
+    const char* dropSound = nullptr; ///< nullptr: notes fall silently
 };
 
 inline constexpr int kMoneyKinds = 8;
@@ -120,7 +120,7 @@ std::string moneyPicture(int kind);
 /// The stock lying in the drawer: kind and drawer point of each of the 30 pieces, in the order
 /// they are made.
 struct StockPiece {
-    int kind;
+    int kind = 0;
     pv::Vec2 at;
 };
 const std::vector<StockPiece>& drawerStock();

@@ -130,7 +130,7 @@ void Levelscreen::addTiles() {
 }
 
 void Levelscreen::addDecorations() {
-    auto add_prop = [this](pv::Node& parent, const Prop& prop) {
+    auto add_prop = [](pv::Node& parent, const Prop& prop) {
         auto sprite = parent.add(pv::Sprite::create(prop.picture), 0);
         sprite->setAnchor(prop.anchor);
         sprite->setScale(RatioX(), RatioY());

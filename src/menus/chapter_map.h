@@ -19,7 +19,7 @@ public:
     /// Where tile n (1 to 8) stands, in design units, and the chapter it opens.
     struct Tile {
         pv::Vec2 centre;
-        int chapter;
+        int chapter = 0;
     };
     static constexpr std::array<Tile, 8> kTiles{{{{411, 203}, 1},
                                                  {{140, 255}, 6},

@@ -110,7 +110,7 @@ void mainscreen::addMother() {
 // the baby sits inside. The whole group rolls in from the right, to its place on the 4:3 screen
 // on the wide phones too, beside the mother.
 void mainscreen::addPram() {
-    float shift = static_cast<float>(I5_Width);
+    auto shift = static_cast<float>(I5_Width);
     auto shadow = pramLayer->add(pv::Sprite::create("main_Baby_Cahrt_sadow.png"), 12);
     shadow->setPosition(790 * RatioX() - shift, 268 * RatioY() - shift / 2);
     shadow->setScale(0.9f * RatioX(), 0.9f * RatioY());
@@ -151,7 +151,7 @@ void mainscreen::addSideButtons() {
 // The title: a drawn logo for the languages that have one, else the title text in the
 // player's language, leaning, shrunk to fit its box.
 void mainscreen::addTitle() {
-    float shift = static_cast<float>(I5_Width);
+    auto shift = static_cast<float>(I5_Width);
     pv::logf("lang=%d", LanguageID);
     auto placeholder = add(pv::Label::create("", "Cheeseburger", 95), 50);
     placeholder->setPosition(512 - shift, 600);

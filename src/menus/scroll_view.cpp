@@ -171,7 +171,7 @@ bool VEScrollView::easing(float target) {
     return there;
 }
 
-void VEScrollView::step(float) {
+void VEScrollView::step(float /*dt*/) {
     if (!scrollingOn) return;
     if (!touching) {
         pv::Vec2 offset = container_->position();

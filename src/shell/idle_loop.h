@@ -25,6 +25,7 @@ public:
              Begin begin = Begin::Queue);
     IdleLoop(const IdleLoop&) = delete;
     IdleLoop& operator=(const IdleLoop&) = delete;
+    ~IdleLoop() = default;
 
     /// A character that plays the loop (held weakly: a character that is gone is skipped).
     void add(const pv::Ref<pv::SkeletonNode>& character);

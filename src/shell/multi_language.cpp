@@ -5,7 +5,7 @@
 #include "platform/storage/plist.h"
 #include "platform/storage/settings.h"
 
-std::string JovMultiLanguageString(std::string key) {
+std::string JovMultiLanguageString(const std::string& key) {
     auto& store = pv::storage::settings();
     LanguageID = deviceLanguageNumber();
     if (store.getBool("IsLocalAppLanguage")) LanguageID = store.getInt("MyMultiLanguageID");

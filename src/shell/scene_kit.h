@@ -48,7 +48,7 @@ pv::Ref<pv::Sprite> addPicture(pv::Node& parent, const std::string& file, pv::Ve
 
 /// One row of a layout table: a picture, its design point, its z and its fit.
 struct PictureRow {
-    const char* file;
+    const char* file = nullptr;
     pv::Vec2 at;
     int z = 0;
     Fit fit = Fit::Design;

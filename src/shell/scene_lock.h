@@ -18,6 +18,7 @@ public:
     SceneLock(pv::Node& owner, std::string name) : owner_(owner), name_(std::move(name)) {}
     SceneLock(const SceneLock&) = delete;
     SceneLock& operator=(const SceneLock&) = delete;
+    ~SceneLock() = default;
 
     bool held() const { return held_; }
     explicit operator bool() const { return held_; }

@@ -53,7 +53,7 @@ bool SettingPanel::init() {
     setBackKeyEnabled(false);
     after(1.0f, &SettingPanel::SetKeypadON);
 
-    const float shift = static_cast<float>(I5_Width);
+    const auto shift = static_cast<float>(I5_Width);
     gear_ = makeItem("Setting_setting.png", kGear, false);
     menu_ = makeItem("Setting_Menu.png", kMenu, false);
     sound_ = makeItem(music == 1 ? "Setting_Sondon.png" : "Setting_Sondoff.png", kSound, false);
@@ -223,7 +223,7 @@ void SettingPanel::toggleColumn() {
             item->setScale(restingScale());
             item->stopAllActions();
             float h = item->boundingBox().size.height;
-            float step = static_cast<float>(i + 1);
+            auto step = static_cast<float>(i + 1);
             pv::Vec2 to{gear_->x(), gear_->y() - step * (h + kColumnGap * RatioY()) - kColumnTop * RatioY()};
             item->run(pv::sequence(pv::show(), pv::moveTo(kSlideSeconds, to)));
         }

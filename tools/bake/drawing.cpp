@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <utility>
 
 namespace pv::bake {
 
@@ -61,7 +62,7 @@ IconSet::Icon IconSet::find(const std::string& name) const {
     const Data& d = data();
     if (!d.error.empty()) throw Error(d.error);
     std::string key = name;
-    for (int hops = 0; hops < 4 && !d.icons.count(key) && d.aliases.count(key); ++hops) key = d.aliases.at(key);
+    for (int hops = 0; hops < 4 && !d.icons.contains(key) && d.aliases.contains(key); ++hops) key = d.aliases.at(key);
     if (auto it = d.icons.find(key); it != d.icons.end()) return it->second;
     // Say what was probably meant.
     std::string hint;
@@ -212,7 +213,7 @@ void prefixIds(const std::vector<pugi::xml_node>& roots, const std::string& pref
 
 class Expander {
 public:
-    Expander(const fs::path& top, const IconSet* icons) : top_(top), icons_(icons) {}
+    Expander(fs::path top, const IconSet* icons) : top_(std::move(top)), icons_(icons) {}
 
     Expanded run(const Values& values) {
         auto text = readText(top_);

@@ -83,8 +83,9 @@ void writeGrid(std::vector<Picture>& pictures, int columns, int cell, const fs::
     cairo_set_font_size(cr.get(), 11);
     for (size_t i = 0; i < pictures.size(); ++i) {
         const auto& p = pictures[i];
-        double x = pad + static_cast<double>(static_cast<int>(i) % columns) * (cell + pad);
-        double y = pad + static_cast<double>(static_cast<int>(i) / columns) * (cell + labelHeight + pad);
+        const int column = static_cast<int>(i) % columns, row = static_cast<int>(i) / columns;
+        double x = pad + static_cast<double>(column) * (cell + pad);
+        double y = pad + static_cast<double>(row) * (cell + labelHeight + pad);
         checkerboard(cr.get(), x, y, cell, cell);
         double scale =
             std::min(1.0, std::min(static_cast<double>(cell) / p.width, static_cast<double>(cell) / p.height));
@@ -197,6 +198,7 @@ void writeContactSheet(const fs::path& folder, const std::string& match, int col
     if (files.empty()) throw Error(folder.string() + ": no pictures to show");
     std::sort(files.begin(), files.end());
     std::vector<Picture> pictures;
+    pictures.reserve(files.size());
     for (const auto& f : files) pictures.push_back(load(f, f.lexically_relative(folder).string()));
     if (columns <= 0)
         columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pictures.size())))));

@@ -114,7 +114,7 @@ std::map<std::string, std::string> resolve(const Table& table, const Values& pal
         const std::string& key = row["key"];
         std::string value = substitute(row["value"], palette);
         auto at = "line " + std::to_string(row.line) + ": ";
-        if (kColours.count(key)) {
+        if (kColours.contains(key)) {
             unsigned r = 0, g = 0, b = 0;
             if (value.size() != 7 || std::sscanf(value.c_str(), "#%02x%02x%02x", &r, &g, &b) != 3)
                 throw Error(at + key + " wants #RRGGBB, not \"" + value + "\"");
@@ -123,13 +123,13 @@ std::map<std::string, std::string> resolve(const Table& table, const Values& pal
             keys[key + "Blue"] = formatReal(b / 255.0);
             continue;
         }
-        if (!keys.count(key) && !kOptional.count(key)) throw Error(at + "no emitter has the key \"" + key + "\"");
-        if (!kStrings.count(key)) {
+        if (!keys.contains(key) && !kOptional.contains(key)) throw Error(at + "no emitter has the key \"" + key + "\"");
+        if (!kStrings.contains(key)) {
             try {
                 size_t used = 0;
                 double v = std::stod(value, &used);
                 if (used != value.size() || !std::isfinite(v)) throw std::invalid_argument(value);
-                if (kIntegers.count(key) && v != std::floor(v)) throw std::invalid_argument(value);
+                if (kIntegers.contains(key) && v != std::floor(v)) throw std::invalid_argument(value);
             } catch (const std::exception&) {
                 throw Error(at + key + " wants a number, not \"" + value + "\"");
             }
@@ -144,9 +144,9 @@ std::string toPlist(const std::map<std::string, std::string>& keys) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n";
     for (const auto& [key, value] : keys) {
         out += "\t<key>" + key + "</key>\n\t";
-        if (kStrings.count(key))
+        if (kStrings.contains(key))
             out += "<string>" + escape(value) + "</string>\n";
-        else if (kIntegers.count(key))
+        else if (kIntegers.contains(key))
             out += "<integer>" + value + "</integer>\n";
         else
             out += "<real>" + formatReal(std::stod(value)) + "</real>\n";

@@ -136,7 +136,8 @@ Rasteriser::Part Rasteriser::renderPart(const std::string& id, int margin) const
     part.y = top - margin;
     part.image = Image(right - left + 1 + 2 * margin, bottom - top + 1 + 2 * margin);
     for (int y = top; y <= bottom; ++y) {
-        std::copy_n(whole.row(y) + left * 4, (right - left + 1) * 4, part.image.row(y - top + margin) + margin * 4);
+        std::copy_n(whole.row(y) + static_cast<ptrdiff_t>(left) * 4, (right - left + 1) * 4,
+                    part.image.row(y - top + margin) + static_cast<ptrdiff_t>(margin) * 4);
     }
     return part;
 }

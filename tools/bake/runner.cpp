@@ -129,7 +129,7 @@ public:
         }
         for (const auto& p : jobs_) {
             for (const auto& name : p.job.needs) {
-                if (!owner.count(name)) {
+                if (!owner.contains(name)) {
                     errors_.push_back(describe(options_.art, p.job.source) + ": needs \"" + name +
                                       "\", which nothing makes");
                 }
@@ -154,6 +154,8 @@ public:
         std::error_code ec;
         if (!scratch_.empty()) fs::remove_all(scratch_, ec);
     }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
 
     fs::path output(size_t index) override {
         fs::path path = options_.assets / planned_.job.outputs.at(index);
@@ -197,22 +199,18 @@ std::vector<fs::path> declaredInputs(const Job& job) {
 bool upToDate(const Planned& p, const Record* r, HashCache& hashes, const fs::path& assets) {
     if (!r || r->settingsHash != p.settingsHash || r->outputs != p.job.outputs) return false;
     for (const auto& file : declaredInputs(p.job)) {
-        if (!r->inputs.count(file.lexically_normal().string())) return false;
+        if (!r->inputs.contains(file.lexically_normal().string())) return false;
     }
     for (const auto& [file, hash] : r->inputs) {
         if (hashes.of(file) != hash) return false;
     }
-    for (const auto& name : p.job.outputs) {
-        if (!fs::exists(assets / name)) return false;
-    }
-    return true;
+    return std::ranges::all_of(p.job.outputs, [&](const auto& name) { return fs::exists(assets / name); });
 }
 
 } // namespace
 
-Report bake(const Options& given) {
+Report bake(Options options) {
     auto started = std::chrono::steady_clock::now();
-    Options options = given;
     if (!options.log) options.log = [](const std::string& line) { std::cerr << line << '\n'; };
     if (options.state.empty())
         options.state = options.assets.parent_path() / (options.assets.filename().string() + ".state");
@@ -274,7 +272,7 @@ Report bake(const Options& given) {
     for (const auto& p : jobs) planned.insert(p.job.outputs.begin(), p.job.outputs.end());
     for (const auto& [key, r] : previous) {
         for (const auto& name : r.outputs) {
-            if (!planned.count(name) && fs::remove(options.assets / name, ec)) ++report.removed;
+            if (!planned.contains(name) && fs::remove(options.assets / name, ec)) ++report.removed;
         }
     }
 

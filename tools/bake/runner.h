@@ -35,7 +35,7 @@ struct Report {
 };
 
 /// Bakes once. Never throws for a fault of the art; those land in Report::errors.
-Report bake(const Options& options);
+Report bake(Options options);
 
 /// The bake's own version: changing it makes every job run again.
 inline constexpr const char* kBakeVersion = "plumvale-bake 2";

@@ -3,6 +3,7 @@
 #include "files.h"
 #include "job.h"
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -40,10 +41,8 @@ std::vector<std::string> splitRow(const std::string& line) {
 }
 
 bool isSeparator(const std::vector<std::string>& cells) {
-    for (const auto& c : cells) {
-        if (c.empty() || c.find_first_not_of("-: ") != std::string::npos) return false;
-    }
-    return true;
+    return std::ranges::all_of(
+        cells, [](const std::string& c) { return !c.empty() && c.find_first_not_of("-: ") == std::string::npos; });
 }
 
 } // namespace

@@ -54,7 +54,7 @@ void planTexts(Plan& plan) {
     if (!fs::is_directory(folder)) return;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".table") continue;
-        fs::path file = entry.path();
+        const fs::path& file = entry.path();
         Job job;
         job.source = file;
         job.outputs = {file.stem().string() + ".plist"};

@@ -124,8 +124,12 @@ bool Phase_1::overDropBox(const pv::Node& carried, const pv::Node& dropBox, floa
     return box.intersects(target) || finger.intersects(target);
 }
 
-pv::Vec2 Phase_1::toStall(pv::Vec2 p) const { return stallLayer_->worldToNode().apply(nodeToWorld().apply(p)); }
-pv::Vec2 Phase_1::toTrolley(pv::Vec2 p) const { return trolley_->worldToNode().apply(nodeToWorld().apply(p)); }
+pv::Vec2 Phase_1::toStall(pv::Vec2 scenePoint) const {
+    return stallLayer_->worldToNode().apply(nodeToWorld().apply(scenePoint));
+}
+pv::Vec2 Phase_1::toTrolley(pv::Vec2 scenePoint) const {
+    return trolley_->worldToNode().apply(nodeToWorld().apply(scenePoint));
+}
 
 // The build ------------------------------------------------------------------------------------
 
@@ -203,7 +207,7 @@ void Phase_1::buildTrolley() {
 
 // The mother's list below the screen, with its pictures and ticks, and the two arrows.
 void Phase_1::buildList() {
-    float w = static_cast<float>(I5_Width);
+    auto w = static_cast<float>(I5_Width);
     listPanel_ = addPicture(*stallLayer_, "Phase_1_down-panel.png", {513 + w, -110}, 99);
     constexpr std::array<float, 5> kTickX{205, 380, 550, 715, 885};
     for (int k = 1; k <= stall::kWanted; ++k) {
@@ -238,7 +242,7 @@ void Phase_1::buildBabyCart() {
     addPicture(*babyCart_, "Phase1_Baby_Cahrt_front-part.png", {93, 212}, 14, Fit::None);
     struct Tyre {
         pv::Vec2 at;
-        int z;
+        int z = 0;
     };
     constexpr std::array<Tyre, 4> kTyres{{{{217, 99}, 15}, {{45, 105}, 15}, {{232, 71}, 11}, {{62, 67}, 11}}};
     for (size_t t = 0; t < kTyres.size(); ++t) {

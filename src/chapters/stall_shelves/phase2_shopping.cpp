@@ -22,13 +22,13 @@ namespace {
 // The customer of each round: the rig of draw c = 0 or 1, where it stands in the trolley's
 // back layer, its shadow, and how far right its trolley stops.
 struct Shopper {
-    std::array<ShopperCode, 2> code;
-    std::array<float, 2> scale;
+    std::array<ShopperCode, 2> code{};
+    std::array<float, 2> scale{};
     std::array<pv::Vec2, 2> at;
-    int z;
+    int z = 0;
     std::array<pv::Vec2, 2> shadowAt;
-    float shadowScale;
-    float trolleyX;
+    float shadowScale = 0;
+    float trolleyX = 0;
 };
 constexpr std::array<Shopper, 3> kShoppers{{
     {{5, 6}, {0.7f, 0.71f}, {{{0, 50}, {25, 40}}}, -5, {{{135, 10}, {100, 15}}}, 0.65f, 0},
@@ -200,7 +200,7 @@ void Phase2_View2_shoppingView::HintPanelOpen() {
 void Phase2_View2_shoppingView::charactorComeIn() {
     if (customer_) customer_->removeFromParent();
     const Shopper& s = kShoppers[static_cast<size_t>(hintRound_ - 1)];
-    size_t c = static_cast<size_t>(chance::coin() ? 1 : 0);
+    auto c = static_cast<size_t>(chance::coin() ? 1 : 0);
     ShopperCode code = s.code[c];
     who_ = customerOfShopperCode(code);
     characterselected = code - 2;
@@ -412,10 +412,10 @@ void Phase2_View2_shoppingView::releaseHeld() {
     heldDisplay_ = heldUnit_ = 0;
 }
 
-void Phase2_View2_shoppingView::returnToShelf(pv::Sprite& s, float wait, float move) {
-    pv::Vec2 home = design(unitPoint(bunch_, displayOfTag(s.tag()), unitOfTag(s.tag())));
-    s.run(pv::sequence(pv::delay(wait), pv::moveTo(move, home), ZOrderAction::create(s.opacity() - 250),
-                       pv::fadeTo(0, 255)));
+void Phase2_View2_shoppingView::returnToShelf(pv::Sprite& unit, float wait, float move) {
+    pv::Vec2 home = design(unitPoint(bunch_, displayOfTag(unit.tag()), unitOfTag(unit.tag())));
+    unit.run(pv::sequence(pv::delay(wait), pv::moveTo(move, home), ZOrderAction::create(unit.opacity() - 250),
+                          pv::fadeTo(0, 255)));
 }
 
 void Phase2_View2_shoppingView::checkDoneItem(int bubble) {

@@ -1,4 +1,5 @@
 #include "chapters/stall_shelves/shopping_list.h"
+#include <algorithm>
 
 #include "shell/scene_kit.h"
 
@@ -12,9 +13,7 @@ bool ShoppingList::serve(int customer) {
 }
 
 bool ShoppingList::holds(int display) const {
-    for (int tag : tags_)
-        if (tag != 0 && displayOfTag(tag) == display) return true;
-    return false;
+    return std::ranges::any_of(tags_, [&](int tag) { return tag != 0 && displayOfTag(tag) == display; });
 }
 
 std::optional<int> ShoppingList::place(int unitTag) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -17,8 +18,8 @@ constexpr int kPageSize = 4;
 
 float OptionPicker::thumbScale() { return RatioMean(); }
 
-OptionPicker::OptionPicker(pv::Node& parent, const PickerLayout& layout, float layerShift) : layout_(layout) {
-    const float wide = static_cast<float>(I5_Width);
+OptionPicker::OptionPicker(pv::Node& parent, PickerLayout layout, float layerShift) : layout_(std::move(layout)) {
+    const auto wide = static_cast<float>(I5_Width);
     panels_[0] = addPicture(parent, layout_.panel, {0, 0}, layout_.z, Fit::None);
     panels_[1] = addPicture(parent, layout_.panel, {0, 0}, layout_.z, Fit::None);
     fitScale(*panels_[0], Fit::Mean);
@@ -66,7 +67,7 @@ OptionPicker::OptionPicker(pv::Node& parent, const PickerLayout& layout, float l
     }
 }
 
-pv::Vec2 OptionPicker::place(pv::Vec2 at) const { return {at.x * RatioX() + shift_, at.y * RatioY()}; }
+pv::Vec2 OptionPicker::place(pv::Vec2 design) const { return {design.x * RatioX() + shift_, design.y * RatioY()}; }
 
 pv::Vec2 OptionPicker::home(const pv::Node& node) const {
     for (auto& [n, at] : homes_)

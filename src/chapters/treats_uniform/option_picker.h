@@ -41,7 +41,7 @@ public:
 
     /// Builds the picker's nodes in `parent` (the scene layer, shifted by `layerShift` on the
     /// wide phones), every thumbnail hidden.
-    OptionPicker(pv::Node& parent, const PickerLayout& layout, float layerShift);
+    OptionPicker(pv::Node& parent, PickerLayout layout, float layerShift);
 
     int categories() const { return static_cast<int>(layout_.optionCounts.size()); }
     int optionCount(int category) const { return layout_.optionCounts[static_cast<size_t>(category - 1)]; }

@@ -24,8 +24,8 @@ struct StandPlace {
 constexpr std::array<StandPlace, 3> kStand{
     {{{153, 410}, {153, 381}}, {{153, 538}, {153, 518}}, {{153, 681}, {153, 661}}}};
 
-std::array<int, 4>* const kChoices[5] = {nullptr, &ph7_flavour, &ph7_cream, &ph7_decoration, &ph7_text};
-int& choice(int category, int cake) { return (*kChoices[category])[static_cast<size_t>(cake)]; }
+constexpr std::array<std::array<int, 4>*, 5> kChoices{nullptr, &ph7_flavour, &ph7_cream, &ph7_decoration, &ph7_text};
+int& choice(int category, int cake) { return (*kChoices[static_cast<size_t>(category)])[static_cast<size_t>(cake)]; }
 
 int drawCakeType() { return static_cast<int>(pv::random::arc4random() & 1) + 1; }
 

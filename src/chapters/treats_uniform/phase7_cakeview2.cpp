@@ -34,7 +34,7 @@ struct Arrival {
 constexpr std::array<Arrival, 7> kArrivals{
     {{0, 0}, {15, 600}, {15, 600}, {125, 700}, {100, 700}, {80, 700}, {80, 700}}};
 
-std::array<int, 4>* const kWrapping[5] = {nullptr, &ph7_paper, &ph7_ribbon, &ph7_bow, &ph7_card};
+constexpr std::array<std::array<int, 4>*, 5> kWrapping{nullptr, &ph7_paper, &ph7_ribbon, &ph7_bow, &ph7_card};
 
 const std::array<const char*, 4> kManExpressions{"Idle_EB", "Idle", "Happy", "Sad_EB"};
 const std::array<const char*, 4> kMomExpressions{"Idle", "Idle_Eb", "Laughing", "Up"};
@@ -181,7 +181,7 @@ void phase7_cakeview2::Paper_action() {
     auto& view = box();
     view.box->run(pv::sequence(pv::delay(1.0s), pv::moveTo(0.7s, design(kBoxOnTable))));
 
-    size_t i = static_cast<size_t>(currentCake_);
+    auto i = static_cast<size_t>(currentCake_);
     treats::Cake made{Cake_type[i] == 2 ? 2 : 1, ph7_flavour[i], ph7_cream[i], ph7_decoration[i], ph7_text[i]};
     CakeView cake = CakeView::make(made.type);
     cake.dress(made);
@@ -195,7 +195,7 @@ void phase7_cakeview2::Paper_action() {
 int& phase7_cakeview2::part(int category) { return (*kWrapping[category])[static_cast<size_t>(currentCake_)]; }
 
 treats::Wrapping phase7_cakeview2::chosen(int cake) const {
-    size_t i = static_cast<size_t>(cake);
+    auto i = static_cast<size_t>(cake);
     return {ph7_paper[i], ph7_ribbon[i], ph7_bow[i], ph7_card[i]};
 }
 

@@ -143,7 +143,8 @@ void phase7_candyView1::touchMoved(pv::Vec2 p) {
     if (held_ == 0) return;
     const auto& group = treats::candyGroups()[static_cast<size_t>(treats::groupOf(held_))];
     auto& candy = *candies_[static_cast<size_t>(held_)];
-    candy.setPosition(p.x, p.y + group.dragHeight * RatioY() + static_cast<float>(I5_Width / 2) + lift_);
+    const int halfShift = I5_Width / 2; // whole pixels, as the wide-screen shift is
+    candy.setPosition(p.x, p.y + group.dragHeight * RatioY() + static_cast<float>(halfShift) + lift_);
     pv::Rect zone{design(group.dropZone.origin),
                   {group.dropZone.size.width * RatioX(), group.dropZone.size.height * RatioY()}};
     if (candy.boundingBox().intersects(zone)) sort(held_);

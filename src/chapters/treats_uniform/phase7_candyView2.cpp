@@ -23,9 +23,9 @@ namespace {
 
 // The six customers by CandyShopperCode: scale, where they stop, where they walk out.
 struct Shopper {
-    float scale;
+    float scale = 0;
     pv::Vec2 firstFrom, firstTo, laterFrom, laterTo, out;
-    float outSeconds;
+    float outSeconds = 0;
 };
 constexpr std::array<Shopper, 7> kShoppers{{
     {},
@@ -339,7 +339,7 @@ void phase7_candyView2::deliver() {
     hint_->HideRoundHint();
     touchLock.hold(0.4s);
 
-    size_t slot = static_cast<size_t>(std::find(wish_.begin(), wish_.end(), held_) - wish_.begin());
+    auto slot = static_cast<size_t>(std::find(wish_.begin(), wish_.end(), held_) - wish_.begin());
     wishMet_[slot] = true;
     ++delivered_;
     kindDelivered_[static_cast<size_t>(held_)] = true;

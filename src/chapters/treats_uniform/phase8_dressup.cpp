@@ -28,7 +28,7 @@ struct Garment {
     NameFormat thumb;   ///< the wardrobe's thumbnails, by option
     NameFormat picture; ///< the garment on the cashier, by option
     pv::Vec2 flyTo, sparkle;
-    const char* answer;
+    const char* answer = nullptr;
 };
 constexpr std::array<Garment, 6> kGarments{{
     {},
@@ -139,7 +139,7 @@ void phase8_dressup::addWardrobe() {
 }
 
 void phase8_dressup::addFinishMenu() {
-    const float wide = static_cast<float>(I5_Width);
+    const auto wide = static_cast<float>(I5_Width);
     menuItem_ = pv::MenuItem::create("Setting_Menu.png", "Setting_Menu.png", this, &phase8_dressup::Finish_action);
     menuItem_->setTag(1001);
     menuItem_->setPosition(81 * RatioX() - wide, 705 * RatioY());

@@ -162,7 +162,7 @@ pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const 
 
 void moveControlsToCorners(SettingPanel* panel) {
     if (!panel) return;
-    const float wide = static_cast<float>(I5_Width);
+    const auto wide = static_cast<float>(I5_Width);
     auto* column = panel->columnMenu();
     column->setX(column->x() + 914 * RatioX() + 2 * wide);
     panel->previousItem()->setPosition(55 * RatioX() - wide, 60 * RatioY());

@@ -114,16 +114,21 @@ std::array<int, 3> drawCandyWish() {
     return wish;
 }
 
-int& Wrapping::part(int category) {
+namespace {
+// The field of a wrapping by category, for a const wrapping or not.
+template <class W> auto& partOf(W& w, int category) {
     switch (category) {
-    case 1: return paper;
-    case 2: return ribbon;
-    case 3: return bow;
-    default: return card;
+    case 1: return w.paper;
+    case 2: return w.ribbon;
+    case 3: return w.bow;
+    default: return w.card;
     }
 }
+} // namespace
 
-int Wrapping::part(int category) const { return const_cast<Wrapping*>(this)->part(category); }
+int& Wrapping::part(int category) { return partOf(*this, category); }
+
+int Wrapping::part(int category) const { return partOf(*this, category); }
 
 Wrapping drawWrappingWish() {
     Wrapping wish;

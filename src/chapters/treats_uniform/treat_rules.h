@@ -45,10 +45,10 @@ inline constexpr int kCandyKinds = 8;
 
 /// One group of loose candies of one kind, its plate and the zone a candy must touch.
 struct CandyGroup {
-    int firstCandy, lastCandy; ///< loose candies of the group
-    int plate;                 ///< the plate and the kind, 1 to 8
-    pv::Rect dropZone;         ///< design units, lower-left corner first
-    float dragHeight;          ///< how far above the finger the candy rides
+    int firstCandy = 0, lastCandy = 0; ///< loose candies of the group
+    int plate = 0;                     ///< the plate and the kind, 1 to 8
+    pv::Rect dropZone;                 ///< design units, lower-left corner first
+    float dragHeight = 0;              ///< how far above the finger the candy rides
 };
 
 /// The eight groups in order (group 1 holds candies 25 to 27 and lies on plate 4).
@@ -113,9 +113,9 @@ inline constexpr NameFormat kCreamFrontPicture{"ph7_cake%d_cream0%d_front.png", 
 std::string cakeBodyPicture(const Cake& cake);
 /// The layers on the body, in the body's own pixels, the same in every scene that shows a cake.
 struct CakeLayer {
-    int category; ///< 2 cream, 3 decoration, 4 text plate
-    pv::Vec2 at;  ///< for this cake type
-    int z;
+    int category = 0; ///< 2 cream, 3 decoration, 4 text plate
+    pv::Vec2 at;      ///< for this cake type
+    int z = 0;
 };
 std::array<CakeLayer, 3> cakeLayers(int type);
 /// "ph7_cake%d_cream0%d.png", "ph7_cake%d_decoration0%d.png", "ph7_cake%d_text0%d.png".

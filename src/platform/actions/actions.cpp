@@ -326,7 +326,7 @@ public:
         InstantAction::start(t);
         done_ = false;
     }
-    void advanceTo(double) override {
+    void advanceTo(double /*t*/) override {
         if (done_ || !target()) return;
         done_ = true;
         work_(*target());
@@ -621,9 +621,6 @@ ActionRef show() {
 ActionRef hide() {
     return make<Instant>([](Node& n) { n.setVisible(false); }, [] { return show(); });
 }
-ActionRef toggleVisibility() {
-    return make<Instant>([](Node& n) { n.setVisible(!n.visible()); }, [] { return toggleVisibility(); });
-}
 ActionRef place(Vec2 at) {
     return make<Instant>([at](Node& n) { n.setPosition(at); });
 }
@@ -645,7 +642,6 @@ ActionRef animate(std::vector<std::string> frames, Seconds perFrame, int loops) 
     return make<Animate>(std::move(frames), perFrame.value, loops);
 }
 ActionRef progressTo(Seconds d, float percent) { return make<ProgressFromTo>(d.value, 0.0f, percent, true); }
-ActionRef progressFromTo(Seconds d, float from, float to) { return make<ProgressFromTo>(d.value, from, to, false); }
 
 ActionRef delay(Seconds d) { return make<Delay>(d.value); }
 ActionRef sequence(std::vector<ActionRef> steps) { return make<Sequence>(std::move(steps)); }
@@ -684,21 +680,9 @@ constexpr float kBack = 1.70158f;
 constexpr float kBackInOut = kBack * 1.525f;
 } // namespace
 
-float in(float t, float rate) { return std::pow(t, rate); }
-float out(float t, float rate) { return std::pow(t, 1 / rate); }
 float inOut(float t, float rate) {
     t *= 2;
     return t < 1 ? 0.5f * std::pow(t, rate) : 1 - 0.5f * std::pow(2 - t, rate);
-}
-float sineIn(float t) { return 1 - std::cos(t * kPi / 2); }
-float sineOut(float t) { return std::sin(t * kPi / 2); }
-float sineInOut(float t) { return -0.5f * (std::cos(kPi * t) - 1); }
-float exponentialIn(float t) { return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1)) - 0.001f; }
-float exponentialOut(float t) { return t >= 1 ? 1 : 1 - std::pow(2.0f, -10 * t); }
-float exponentialInOut(float t) {
-    if (t <= 0 || t >= 1) return t <= 0 ? 0 : 1;
-    t *= 2;
-    return t < 1 ? 0.5f * std::pow(2.0f, 10 * (t - 1)) : 0.5f * (2 - std::pow(2.0f, -10 * (t - 1)));
 }
 float backIn(float t) { return t * t * ((kBack + 1) * t - kBack); }
 float backOut(float t) {
@@ -744,33 +728,13 @@ float bounceOut(float t) {
     return 7.5625f * t * t + 0.984375f;
 }
 float bounceIn(float t) { return 1 - bounceOut(1 - t); }
-float bounceInOut(float t) { return t < 0.5f ? bounceIn(t * 2) * 0.5f : bounceOut(t * 2 - 1) * 0.5f + 0.5f; }
 } // namespace easing
 
-ActionRef easeIn(ActionRef a, float rate) {
-    return ease(
-        std::move(a), [rate](float t) { return easing::in(t, rate); },
-        [rate](float t) { return easing::out(t, rate); });
-}
-ActionRef easeOut(ActionRef a, float rate) {
-    return ease(
-        std::move(a), [rate](float t) { return easing::out(t, rate); },
-        [rate](float t) { return easing::in(t, rate); });
-}
 ActionRef easeInOut(ActionRef a, float rate) {
     auto f = [rate](float t) { return easing::inOut(t, rate); };
     return ease(std::move(a), f, f);
 }
-ActionRef easeSineIn(ActionRef a) { return ease(std::move(a), easing::sineIn, easing::sineOut); }
-ActionRef easeSineOut(ActionRef a) { return ease(std::move(a), easing::sineOut, easing::sineIn); }
-ActionRef easeSineInOut(ActionRef a) { return ease(std::move(a), easing::sineInOut, easing::sineInOut); }
-ActionRef easeExponentialIn(ActionRef a) { return ease(std::move(a), easing::exponentialIn, easing::exponentialOut); }
-ActionRef easeExponentialOut(ActionRef a) { return ease(std::move(a), easing::exponentialOut, easing::exponentialIn); }
-ActionRef easeExponentialInOut(ActionRef a) {
-    return ease(std::move(a), easing::exponentialInOut, easing::exponentialInOut);
-}
 ActionRef easeBackIn(ActionRef a) { return ease(std::move(a), easing::backIn, easing::backOut); }
-ActionRef easeBackOut(ActionRef a) { return ease(std::move(a), easing::backOut, easing::backIn); }
 ActionRef easeBackInOut(ActionRef a) { return ease(std::move(a), easing::backInOut, easing::backInOut); }
 ActionRef easeElasticIn(ActionRef a, float period) {
     return ease(
@@ -786,8 +750,6 @@ ActionRef easeElasticInOut(ActionRef a, float period) {
     auto f = [period](float t) { return easing::elasticInOut(t, period); };
     return ease(std::move(a), f, f);
 }
-ActionRef easeBounceIn(ActionRef a) { return ease(std::move(a), easing::bounceIn, easing::bounceOut); }
 ActionRef easeBounceOut(ActionRef a) { return ease(std::move(a), easing::bounceOut, easing::bounceIn); }
-ActionRef easeBounceInOut(ActionRef a) { return ease(std::move(a), easing::bounceInOut, easing::bounceInOut); }
 
 } // namespace pv

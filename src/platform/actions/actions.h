@@ -47,16 +47,14 @@ ActionRef tintBy(Seconds d, int dr, int dg, int db);
 ActionRef blink(Seconds d, int times);
 ActionRef show();
 ActionRef hide();
-ActionRef toggleVisibility();
 ActionRef place(Vec2 at);
 /// Pictures only: mirror the sprite.
 ActionRef flipX(bool flipped);
 ActionRef flipY(bool flipped);
 /// Pictures only: shows the named pictures in turn, `perFrame` seconds each, `loops` times.
 ActionRef animate(std::vector<std::string> frames, Seconds perFrame, int loops = 1);
-/// Progress timers only: to a percentage, or from one to another.
+/// Progress timers only: from where it stands to a percentage.
 ActionRef progressTo(Seconds d, float percent);
-ActionRef progressFromTo(Seconds d, float fromPercent, float toPercent);
 
 // Time ------------------------------------------------------------------------------------
 ActionRef delay(Seconds d);
@@ -100,36 +98,17 @@ template <class T> ActionRef call(T* self, void (T::*fn)(Node*)) {
 ActionRef removeSelf();
 
 // Easings: each wraps a timed action and reshapes its time -------------------------------
-ActionRef easeIn(ActionRef a, float rate);
-ActionRef easeOut(ActionRef a, float rate);
 ActionRef easeInOut(ActionRef a, float rate);
-ActionRef easeSineIn(ActionRef a);
-ActionRef easeSineOut(ActionRef a);
-ActionRef easeSineInOut(ActionRef a);
-ActionRef easeExponentialIn(ActionRef a);
-ActionRef easeExponentialOut(ActionRef a);
-ActionRef easeExponentialInOut(ActionRef a);
 ActionRef easeBackIn(ActionRef a);
-ActionRef easeBackOut(ActionRef a);
 ActionRef easeBackInOut(ActionRef a);
 ActionRef easeElasticIn(ActionRef a, float period = 0.3f);
 ActionRef easeElasticOut(ActionRef a, float period = 0.3f);
 ActionRef easeElasticInOut(ActionRef a, float period = 0.3f);
-ActionRef easeBounceIn(ActionRef a);
 ActionRef easeBounceOut(ActionRef a);
-ActionRef easeBounceInOut(ActionRef a);
 
-/// The easing curves themselves, progress 0..1 in and out.
+/// The easing curves themselves, progress 0..1 in and out (with the reverses of those above).
 namespace easing {
-float in(float t, float rate);
-float out(float t, float rate);
 float inOut(float t, float rate);
-float sineIn(float t);
-float sineOut(float t);
-float sineInOut(float t);
-float exponentialIn(float t);
-float exponentialOut(float t);
-float exponentialInOut(float t);
 float backIn(float t);
 float backOut(float t);
 float backInOut(float t);
@@ -138,7 +117,6 @@ float elasticOut(float t, float period);
 float elasticInOut(float t, float period);
 float bounceIn(float t);
 float bounceOut(float t);
-float bounceInOut(float t);
 } // namespace easing
 
 /// Base for timed actions of the game's own (a sound that lasts a while): override start,

@@ -69,7 +69,7 @@ void Audio::preloadEffect(std::string_view file) {
     bool missing = false;
     {
         std::lock_guard lock(mutex_);
-        if (cache_.count(file)) return;
+        if (cache_.contains(file)) return;
         if (!assets::exists(file)) {
             cache_[std::string(file)].state = State::Damaged;
             missing = true;

@@ -56,7 +56,7 @@ std::optional<Pcm> decodeMp3(std::string_view bytes, DecodeDepth depth, std::str
 
     Pcm pcm;
     // One frame of stereo samples at most when only judging, many frames when decoding it all.
-    std::vector<unsigned char> buffer(depth == DecodeDepth::FirstFrame ? 1152 * 2 * sizeof(int16_t) : 65536);
+    std::vector<unsigned char> buffer(depth == DecodeDepth::FirstFrame ? size_t{1152} * 2 * sizeof(int16_t) : 65536);
     std::string stopReason;
     for (;;) {
         size_t done = 0;

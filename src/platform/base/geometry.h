@@ -72,14 +72,6 @@ struct Rect {
         return !empty() && !o.empty() &&
                !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }
-    /// The smallest rectangle holding both; an empty one does not count.
-    Rect unite(const Rect& o) const {
-        if (empty()) return o;
-        if (o.empty()) return *this;
-        float x0 = std::min(minX(), o.minX()), y0 = std::min(minY(), o.minY());
-        float x1 = std::max(maxX(), o.maxX()), y1 = std::max(maxY(), o.maxY());
-        return {x0, y0, x1 - x0, y1 - y0};
-    }
 };
 
 /// Maps (x, y) to (a x + c y + tx, b x + d y + ty).

@@ -133,6 +133,8 @@ public:
         if (auto flush = flush_.lock()) (*flush)(); // draws into it may still be waiting
         glDeleteFramebuffers(1, &framebuffer_);
     }
+    GlRenderTarget(const GlRenderTarget&) = delete;
+    GlRenderTarget& operator=(const GlRenderTarget&) = delete;
 
     int width() const override { return texture_->width(); }
     int height() const override { return texture_->height(); }
@@ -202,6 +204,8 @@ public:
         gl::deferTextureDeletion(false);
         release();
     }
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
 
     void beginFrame(int pixelWidth, int pixelHeight, Size design) override {
         stats_ = {};

@@ -81,7 +81,7 @@ Rect measureContent(const Image& image, bool* opaque) {
 }
 // Pictures smaller than this draw as one quad: splitting them would cost more in draw calls
 // than it saves in blending.
-constexpr long kSmallestCore = 128 * 128;
+constexpr long kSmallestCore = 128L * 128;
 
 // A large rectangle of fully opaque pixels through the middle of the visible part: the opaque
 // run along the middle row grown up and down by whole rows, or the run down the middle column
@@ -212,7 +212,7 @@ TexturedQuad visibleQuad(const Texture& texture, const Rect& frame) {
     Rect visible = intersect(frame, texture.contentRect());
     if (visible.empty() || texture.width() <= 0 || texture.height() <= 0) return quad;
     quad.rect = {visible.origin - frame.origin, visible.size};
-    float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    auto w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
     float u0 = visible.minX() / w, u1 = visible.maxX() / w;
     float v0 = visible.minY() / h, v1 = visible.maxY() / h; // bottom and top, bottom-up
     if (!texture.rowsBottomUp()) {
@@ -257,7 +257,7 @@ VisiblePieces visiblePieces(const Texture& texture, const Rect& frame) {
 bool samplesOnlyOpaque(const Texture& texture, const Vertex* vertices, int count) {
     Rect core = texture.opaqueRect();
     if (core.empty() || count <= 0) return false;
-    float w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
+    auto w = static_cast<float>(texture.width()), h = static_cast<float>(texture.height());
     constexpr float kSlack = 1e-3f; // texture coordinates are rounded on their way here
     for (int i = 0; i < count; ++i) {
         float x = vertices[i].u * w;
@@ -269,12 +269,19 @@ bool samplesOnlyOpaque(const Texture& texture, const Vertex* vertices, int count
     return true;
 }
 
-void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& transform, Color4B colour) {
+void quadVertices(Vertex (&out)[4], const TexturedQuad& quad, const Affine& transform, Color4B premultipliedColor) {
     const Rect& r = quad.rect;
     const Vec2 corners[4] = {{r.minX(), r.minY()}, {r.maxX(), r.minY()}, {r.minX(), r.maxY()}, {r.maxX(), r.maxY()}};
     for (int i = 0; i < 4; ++i) {
         Vec2 p = transform.apply(corners[i]);
-        out[i] = {p.x, p.y, quad.uv[i].x, quad.uv[i].y, colour.r, colour.g, colour.b, colour.a};
+        out[i] = {p.x,
+                  p.y,
+                  quad.uv[i].x,
+                  quad.uv[i].y,
+                  premultipliedColor.r,
+                  premultipliedColor.g,
+                  premultipliedColor.b,
+                  premultipliedColor.a};
     }
 }
 

@@ -23,7 +23,8 @@ void markContextLost();
 /// While the renderer holds draws that are not yet sent, textures that die must not vanish
 /// under them: their names are deleted when the renderer has sent its draws.
 void deferTextureDeletion(bool defer);
-void deleteTextureName(GLuint name, uint32_t generation);
+/// Deletes a name made in the context of generation `madeIn`; a stale one is left alone.
+void deleteTextureName(GLuint name, uint32_t madeIn);
 
 /// GL rows run bottom-up; pictures top-down.
 void flipRows(Image& image);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace pv {
 
@@ -200,8 +201,8 @@ void Director::draw() {
     if (shown) shown->visit(ctx, Affine::identity());
     if (fade_) {
         float a = fade_->cover();
-        auto ch = [a](uint8_t v) { return static_cast<uint8_t>(v * a + 0.5f); };
-        auto alpha = static_cast<uint8_t>(a * 255 + 0.5f);
+        auto ch = [a](uint8_t v) { return static_cast<uint8_t>(std::lround(v * a)); };
+        auto alpha = static_cast<uint8_t>(std::lround(a * 255));
         Color3B c = fade_->color;
         render::Vertex quad[4] = {
             {0, 0, 0, 0, ch(c.r), ch(c.g), ch(c.b), alpha},
@@ -223,7 +224,7 @@ void Director::touchPixels(TouchPhase phase, int finger, float px, float py) {
     touch(phase, finger, {px * kDesignSize.width / w, kDesignSize.height - py * kDesignSize.height / h});
 }
 
-void Director::touch(TouchPhase phase, int finger, Vec2 p) {
+void Director::touch(TouchPhase phase, int finger, Vec2 designPoint) {
     if (background_) return;
     switch (phase) {
     case TouchPhase::Began:
@@ -233,12 +234,12 @@ void Director::touch(TouchPhase phase, int finger, Vec2 p) {
         finger_ = finger;
         fingerScene_ = scene_;
         pendingMove_.reset();
-        lastPoint_ = p;
-        dispatch(TouchPhase::Began, p);
+        lastPoint_ = designPoint;
+        dispatch(TouchPhase::Began, designPoint);
         return;
     case TouchPhase::Moved:
         if (finger_ != finger) return;
-        pendingMove_ = p; // handed on once a frame
+        pendingMove_ = designPoint; // handed on once a frame
         return;
     case TouchPhase::Ended:
     case TouchPhase::Cancelled:
@@ -246,7 +247,7 @@ void Director::touch(TouchPhase phase, int finger, Vec2 p) {
         if (phase == TouchPhase::Ended && finger_ != finger) return;
         deliverMove();
         finger_.reset();
-        dispatch(phase, phase == TouchPhase::Ended ? p : lastPoint_);
+        dispatch(phase, phase == TouchPhase::Ended ? designPoint : lastPoint_);
         return;
     }
 }
@@ -337,18 +338,18 @@ void Director::drainPosted() {
     for (auto& w : work) w();
 }
 
-void Director::setSurfaceSize(int w, int h) {
-    surfaceW_ = w;
-    surfaceH_ = h;
+void Director::setSurfaceSize(int pixelWidth, int pixelHeight) {
+    surfaceW_ = pixelWidth;
+    surfaceH_ = pixelHeight;
 }
 
-void Director::surfaceCreated(int w, int h, const engine::ApplicationFactory& makeApplication) {
-    setSurfaceSize(w, h);
+void Director::surfaceCreated(int pixelWidth, int pixelHeight, const engine::ApplicationFactory& makeApplication) {
+    setSurfaceSize(pixelWidth, pixelHeight);
     if (!app_) {
         // A renderer given beforehand (tests, tools), or a texture loader installed by the
         // host, comes with its own way to textures and its own restoring.
         bool own = !renderer_;
-        if (own) renderer_ = rendererFactory_ ? rendererFactory_() : render::createGlRenderer();
+        if (own) renderer_ = render::createGlRenderer();
         if (own && !textures_ && !hasTextureLoader()) {
             ownsGraphics_ = true;
             textures_ = std::make_unique<render::TextureCache>();
@@ -397,12 +398,14 @@ void Director::reset() {
 // The host's entries -------------------------------------------------------------------------------
 
 namespace engine {
-void surfaceCreated(int w, int h, const ApplicationFactory& makeApplication) {
-    director().surfaceCreated(w, h, makeApplication);
+void surfaceCreated(int pixelWidth, int pixelHeight, const ApplicationFactory& makeApplication) {
+    director().surfaceCreated(pixelWidth, pixelHeight, makeApplication);
 }
-void surfaceResized(int w, int h) { director().setSurfaceSize(w, h); }
+void surfaceResized(int pixelWidth, int pixelHeight) { director().setSurfaceSize(pixelWidth, pixelHeight); }
 void frame(double elapsedSeconds) { director().frame(elapsedSeconds); }
-void touch(TouchPhase phase, int finger, float px, float py) { director().touchPixels(phase, finger, px, py); }
+void touch(TouchPhase phase, int finger, float pixelX, float pixelY) {
+    director().touchPixels(phase, finger, pixelX, pixelY);
+}
 void backKey() { director().backKey(); }
 void enterBackground() { director().enterBackground(); }
 void enterForeground() { director().enterForeground(); }

@@ -93,10 +93,6 @@ public:
     int surfaceHeight() const { return surfaceH_; }
     /// The texture cache made with the first surface (null before it, and in tests).
     render::TextureCache* textures() const { return textures_.get(); }
-    /// How the renderer is made when the first surface exists (by default the GL renderer).
-    void setRendererFactory(std::function<std::unique_ptr<render::Renderer>()> factory) {
-        rendererFactory_ = std::move(factory);
-    }
     /// Called after a lost GL context is made anew, before labels and skeletons are told. When
     /// the director made the texture cache itself it restores the renderer and the cache
     /// first; a host that installed its own texture loader restores them here.
@@ -104,8 +100,6 @@ public:
     /// The renderer's initialisation entry: the first call launches the application, later
     /// ones restore every GL resource and tell the game it came back.
     void surfaceCreated(int pixelWidth, int pixelHeight, const engine::ApplicationFactory& makeApplication);
-    /// Where the texture budget is read from (set by the texture cache's owner).
-    void setTextureBytesSource(std::function<size_t()> source) { textureBytes_ = std::move(source); }
     const FrameStats& stats() const { return stats_; }
 
     /// Drops every scene and queued work (between test cases, or when the game ends).
@@ -146,7 +140,6 @@ private:
     bool pruneTextures_ = false;
     bool ownsGraphics_ = false; // made the texture cache, so restores it and the renderer
     std::function<size_t()> textureBytes_;
-    std::function<std::unique_ptr<render::Renderer>()> rendererFactory_;
     std::function<void()> contextRestorer_;
     Weak<Scene> fingerScene_;
     int surfaceW_ = 1024, surfaceH_ = 768;

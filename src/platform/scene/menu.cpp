@@ -50,11 +50,6 @@ void MenuItem::setNormalPicture(const std::string& file) {
     refresh();
 }
 
-void MenuItem::setSelectedPicture(const std::string& file) {
-    selected_pic_->setPicture(file);
-    refresh();
-}
-
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;
     Ref<Node> keep = shared_from_this(); // the callback may remove the item

@@ -42,8 +42,6 @@ public:
     void setSelected(bool on);
     /// Changes the normal picture (a sound switch showing on or off).
     void setNormalPicture(const std::string& file);
-    void setSelectedPicture(const std::string& file);
-    void setCallback(MenuCallback cb) { callback_ = std::move(cb); }
     /// Calls back as a lifted finger does.
     void activate();
 

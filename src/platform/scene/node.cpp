@@ -78,12 +78,6 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
-Node* Node::childByName(std::string_view name) const {
-    for (auto& c : children())
-        if (c->name_ == name) return c.get();
-    return nullptr;
-}
-
 void Node::detachChild(Node* child, bool cleanup) {
     auto it = std::find_if(children_.begin(), children_.end(), [&](const Ref<Node>& c) { return c.get() == child; });
     if (it == children_.end()) return;
@@ -104,8 +98,6 @@ void Node::removeFromParent() {
 void Node::remove(Node* child) {
     if (child && child->parent_ == this) detachChild(child, true);
 }
-
-void Node::removeChildByTag(int tag) { remove(childByTag(tag)); }
 
 void Node::removeAllChildren() {
     auto old = std::move(children_);
@@ -208,7 +200,7 @@ void Node::visit(DrawContext& ctx, const Affine& parentToWorld) {
     for (; i < kids.size(); ++i) kids[i]->visit(ctx, world);
 }
 
-void Node::draw(DrawContext&, const Affine&) {}
+void Node::draw(DrawContext& /*ctx*/, const Affine& /*toWorld*/) {}
 
 // Actions ---------------------------------------------------------------------------------
 

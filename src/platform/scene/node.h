@@ -116,8 +116,6 @@ public:
     void setZ(int z);
     int tag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
 
     bool visible() const { return visible_; }
     void setVisible(bool v) { visible_ = v; }
@@ -153,7 +151,6 @@ public:
     /// The children in drawing order.
     const std::vector<Ref<Node>>& children() const;
     Node* childByTag(int tag) const;
-    Node* childByName(std::string_view name) const;
     template <class T> T* childByTag(int tag) const { return dynamic_cast<T*>(childByTag(tag)); }
 
     /// Takes the node out of its parent and stops its actions and timers. Safe from inside
@@ -161,7 +158,6 @@ public:
     /// someone else holds it.
     void removeFromParent();
     void remove(Node* child);
-    void removeChildByTag(int tag);
     void removeAllChildren();
     /// Moves the node under another parent, keeping it alive, with its actions and timers.
     void reparent(Node& newParent, int z);
@@ -296,7 +292,6 @@ private:
     int tag_ = kNoTag;
     uint64_t arrival_ = 0;
     static std::atomic<size_t> live_;
-    std::string name_;
     bool visible_ = true;
     uint8_t opacity_ = 255;
     Color3B color_;

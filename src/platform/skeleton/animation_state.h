@@ -29,17 +29,17 @@ class AnimationState {
 public:
     explicit AnimationState(std::shared_ptr<const SkeletonData> data);
 
-    /// Plays `name` on `track` from now, dropping that track's queue. False if unknown.
-    bool setAnimation(int track, std::string_view name, bool loop);
-    /// Queues `name` on `track`. False if unknown.
-    bool addAnimation(int track, std::string_view name, bool loop, float delay = 0);
-    void clearTrack(int track);
+    /// Plays `name` on track `index` from now, dropping that track's queue. False if unknown.
+    bool setAnimation(int index, std::string_view name, bool loop);
+    /// Queues `name` on track `index`. False if unknown.
+    bool addAnimation(int index, std::string_view name, bool loop, float delay = 0);
+    void clearTrack(int index);
     void clearTracks();
 
     /// The animation that a track plays or holds (or waits to start), or nothing.
-    const Animation* current(int track) const;
+    const Animation* current(int index) const;
     /// Entries queued after the current one.
-    int queued(int track) const;
+    int queued(int index) const;
 
     /// Advances every track by `seconds` times the time scale.
     void update(float seconds);

@@ -297,14 +297,14 @@ private:
         float rad = degreesToRadians(rotation);
         float cs = std::cos(rad), sn = std::sin(rad);
         const float local[8] = {x0, y0, x1, y0, x0, y1, x1, y1};
-        for (int i = 0; i < 4; ++i) {
+        for (size_t i = 0; i < 4; ++i) {
             float px = local[i * 2], py = local[i * 2 + 1];
-            att.corners[static_cast<size_t>(i * 2)] = px * cs - py * sn + x;
-            att.corners[static_cast<size_t>(i * 2 + 1)] = px * sn + py * cs + y;
+            att.corners[i * 2] = px * cs - py * sn + x;
+            att.corners[i * 2 + 1] = px * sn + py * cs + y;
         }
 
         const AtlasPage& page = atlas_.pages()[static_cast<size_t>(region->page)];
-        float pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
+        auto pw = static_cast<float>(page.width), ph = static_cast<float>(page.height);
         int packedW = region->rotated ? region->height : region->width;
         int packedH = region->rotated ? region->width : region->height;
         float u0 = static_cast<float>(region->x) / pw, v0 = static_cast<float>(region->y) / ph;

@@ -15,7 +15,7 @@ Ref<SkeletonNode> SkeletonNode::create(const std::string& json, const std::strin
     return node;
 }
 
-void SkeletonNode::load(std::shared_ptr<const skeleton::SkeletonData> data) {
+void SkeletonNode::load(const std::shared_ptr<const skeleton::SkeletonData>& data) {
     if (!data) return;
     skeleton_.emplace(data);
     state_.emplace(data);

@@ -78,7 +78,7 @@ public:
     skeleton::AnimationState* animationState() { return state_ ? &*state_ : nullptr; }
 
 private:
-    void load(std::shared_ptr<const skeleton::SkeletonData> data);
+    void load(const std::shared_ptr<const skeleton::SkeletonData>& data);
     /// Poses the skeleton for the current track times if anything changed since the last pose.
     void poseIfStale();
 

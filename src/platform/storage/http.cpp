@@ -19,7 +19,8 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
 }
 
 // Lets the destructor cut a slow transfer short.
-int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int progress(void* user, curl_off_t /*downTotal*/, curl_off_t /*downNow*/, curl_off_t /*upTotal*/,
+             curl_off_t /*upNow*/) {
     auto* transfer = static_cast<Transfer*>(user);
     std::lock_guard lock(*transfer->mutex);
     return *transfer->quitting ? 1 : 0;

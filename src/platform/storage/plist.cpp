@@ -96,7 +96,7 @@ private:
         return Value(std::move(dict));
     }
 
-    std::nullopt_t fail(const pugi::xml_node& node, std::string what) {
+    std::nullopt_t fail(const pugi::xml_node& node, const std::string& what) {
         error = what + " at byte " + std::to_string(node.offset_debug());
         return std::nullopt;
     }
@@ -105,38 +105,38 @@ private:
 } // namespace
 
 bool Value::asBool(bool fallback) const {
-    if (auto b = std::get_if<bool>(&data_)) return *b;
+    if (const auto* b = std::get_if<bool>(&data_)) return *b;
     return fallback;
 }
 
 int64_t Value::asInteger(int64_t fallback) const {
-    if (auto i = std::get_if<int64_t>(&data_)) return *i;
-    if (auto r = std::get_if<double>(&data_))
+    if (const auto* i = std::get_if<int64_t>(&data_)) return *i;
+    if (const auto* r = std::get_if<double>(&data_))
         return *r > -9.2e18 && *r < 9.2e18 ? static_cast<int64_t>(*r) : fallback; // NaN fails both tests
     return fallback;
 }
 
 double Value::asReal(double fallback) const {
-    if (auto r = std::get_if<double>(&data_)) return *r;
-    if (auto i = std::get_if<int64_t>(&data_)) return static_cast<double>(*i);
+    if (const auto* r = std::get_if<double>(&data_)) return *r;
+    if (const auto* i = std::get_if<int64_t>(&data_)) return static_cast<double>(*i);
     return fallback;
 }
 
 const std::string& Value::asString() const {
     static const std::string empty;
-    auto s = std::get_if<std::string>(&data_);
+    const auto* s = std::get_if<std::string>(&data_);
     return s ? *s : empty;
 }
 
 const Value::Array& Value::asArray() const {
     static const Array empty;
-    auto a = std::get_if<Array>(&data_);
+    const auto* a = std::get_if<Array>(&data_);
     return a ? *a : empty;
 }
 
 const Value::Dict& Value::asDict() const {
     static const Dict empty;
-    auto d = std::get_if<Dict>(&data_);
+    const auto* d = std::get_if<Dict>(&data_);
     return d ? *d : empty;
 }
 

@@ -90,9 +90,9 @@ bool Settings::getBool(std::string_view key) const {
     std::lock_guard lock(mutex_);
     const Stored* v = find(key);
     if (!v) return false;
-    if (auto b = std::get_if<bool>(v)) return *b;
-    if (auto i = std::get_if<int>(v)) return *i != 0;
-    if (auto f = std::get_if<float>(v)) return *f != 0.0f;
+    if (const auto* b = std::get_if<bool>(v)) return *b;
+    if (const auto* i = std::get_if<int>(v)) return *i != 0;
+    if (const auto* f = std::get_if<float>(v)) return *f != 0.0f;
     return false;
 }
 
@@ -100,9 +100,9 @@ int Settings::getInt(std::string_view key) const {
     std::lock_guard lock(mutex_);
     const Stored* v = find(key);
     if (!v) return 0;
-    if (auto i = std::get_if<int>(v)) return *i;
-    if (auto b = std::get_if<bool>(v)) return *b ? 1 : 0;
-    if (auto f = std::get_if<float>(v)) return clampToInt(*f);
+    if (const auto* i = std::get_if<int>(v)) return *i;
+    if (const auto* b = std::get_if<bool>(v)) return *b ? 1 : 0;
+    if (const auto* f = std::get_if<float>(v)) return clampToInt(*f);
     return 0;
 }
 
@@ -110,16 +110,16 @@ float Settings::getFloat(std::string_view key) const {
     std::lock_guard lock(mutex_);
     const Stored* v = find(key);
     if (!v) return 0.0f;
-    if (auto f = std::get_if<float>(v)) return *f;
-    if (auto i = std::get_if<int>(v)) return static_cast<float>(*i);
-    if (auto b = std::get_if<bool>(v)) return *b ? 1.0f : 0.0f;
+    if (const auto* f = std::get_if<float>(v)) return *f;
+    if (const auto* i = std::get_if<int>(v)) return static_cast<float>(*i);
+    if (const auto* b = std::get_if<bool>(v)) return *b ? 1.0f : 0.0f;
     return 0.0f;
 }
 
 std::string Settings::getString(std::string_view key) const {
     std::lock_guard lock(mutex_);
     const Stored* v = find(key);
-    if (auto s = v ? std::get_if<std::string>(v) : nullptr) return *s;
+    if (const auto* s = v ? std::get_if<std::string>(v) : nullptr) return *s;
     return {};
 }
 
@@ -146,7 +146,7 @@ bool Settings::flush() {
     Json json = Json::object();
     json[std::string(kFormatKey)] = kFormat;
     for (const auto& [key, value] : values_) {
-        if (auto f = std::get_if<float>(&value); f && !std::isfinite(*f))
+        if (const auto* f = std::get_if<float>(&value); f && !std::isfinite(*f))
             json[key] = 0.0f; // JSON has no infinity: keep the file loadable
         else
             std::visit([&json, &name = key](const auto& v) { json[name] = v; }, value);

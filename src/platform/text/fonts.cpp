@@ -18,9 +18,8 @@ namespace pv::text {
 namespace {
 
 bool hasFontExtension(std::string_view name) {
-    for (std::string_view ext : {".ttf", ".otf", ".ttc"})
-        if (name.size() > ext.size() && name.substr(name.size() - ext.size()) == ext) return true;
-    return false;
+    return std::ranges::any_of(std::initializer_list<std::string_view>{".ttf", ".otf", ".ttc"},
+                               [&](std::string_view ext) { return name.size() > ext.size() && name.ends_with(ext); });
 }
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
@@ -93,7 +92,7 @@ std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, std::shared_pt
     }
     if (!FT_IS_SCALABLE(font->face_) || font->face_->num_glyphs <= 1) return fail("it has no outline glyphs");
     if (FT_IS_SFNT(font->face_) && !tablesWithinFile(*font->bytes_, faceIndex)) return fail("it is cut short");
-    if (FT_Set_Char_Size(font->face_, 0, 32 * 64, 72, 72)) return fail("it cannot be scaled");
+    if (FT_Set_Char_Size(font->face_, 0, FT_F26Dot6{32} * 64, 72, 72)) return fail("it cannot be scaled");
     // Glyphs from the start, the middle and the end of the glyph table must load too.
     const FT_Long n = font->face_->num_glyphs;
     for (FT_Long g : {FT_Long(0), n / 2, n - 1}) {

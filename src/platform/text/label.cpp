@@ -81,61 +81,10 @@ void Label::setStyle(text::TextStyle style) {
     render();
 }
 
-template <class Change> void Label::restyle(Change&& change) {
-    text::TextStyle s = style_;
-    change(s);
-    setStyle(std::move(s));
-}
-
-void Label::setFont(const std::string& font) {
-    restyle([&](text::TextStyle& s) { s.font = font; });
-}
-
-void Label::setFontSize(float size) {
-    restyle([&](text::TextStyle& s) { s.size = size; });
-}
-
 void Label::setTextColor(Color4B color) {
-    restyle([&](text::TextStyle& s) { s.color = color; });
-}
-
-void Label::enableStroke(Color4B color, float width) {
-    restyle([&](text::TextStyle& s) { s.stroke = text::TextStroke{color, width}; });
-}
-
-void Label::disableStroke() {
-    restyle([&](text::TextStyle& s) { s.stroke.reset(); });
-}
-
-void Label::enableShadow(Vec2 offset, Color4B color, float blur) {
-    restyle([&](text::TextStyle& s) { s.shadow = text::TextShadow{offset, color, blur}; });
-}
-
-void Label::disableShadow() {
-    restyle([&](text::TextStyle& s) { s.shadow.reset(); });
-}
-
-void Label::setDimensions(Size dimensions) {
-    restyle([&](text::TextStyle& s) { s.dimensions = dimensions; });
-}
-
-void Label::setAlignment(text::HAlign hAlign, text::VAlign vAlign) {
-    restyle([&](text::TextStyle& s) {
-        s.hAlign = hAlign;
-        s.vAlign = vAlign;
-    });
-}
-
-void Label::setWrap(bool wrap) {
-    restyle([&](text::TextStyle& s) { s.wrap = wrap; });
-}
-
-void Label::setShrinkToFit(Size box) {
-    restyle([&](text::TextStyle& s) { s.fit = box; });
-}
-
-void Label::setLineHeight(float lineHeight) {
-    restyle([&](text::TextStyle& s) { s.lineHeight = lineHeight; });
+    text::TextStyle s = style_;
+    s.color = color;
+    setStyle(std::move(s));
 }
 
 bool Label::showsPicture() const {

@@ -48,7 +48,8 @@ private:
 
 /// A TrueType label. Its content size is the rendered text's (stroke and shadow included),
 /// anchored at its centre like every sprite. Setters re-render at once, so sizes and bounding
-/// boxes are right straight after them; to change many things at once use `setStyle`.
+/// boxes are right straight after them; the font, stroke, shadow, box and fit change through
+/// `setStyle`.
 class Label : public Sprite {
 public:
     Label();
@@ -63,24 +64,11 @@ public:
 
     const text::TextStyle& style() const { return style_; }
     void setStyle(text::TextStyle style);
-    void setFont(const std::string& font);
-    void setFontSize(float size);
     /// The colour the letters are filled with. A label's colour is that colour: stroke and
     /// shadow keep their own, and opacity still fades the whole label.
     void setTextColor(Color4B color);
     void setTextColor(Color3B color) { setTextColor(Color4B{color.r, color.g, color.b, 255}); }
     void setColor(Color3B color) override { setTextColor(Color4B{color.r, color.g, color.b, style_.color.a}); }
-    void enableStroke(Color4B color, float width);
-    void disableStroke();
-    /// A shadow of `offset` (y up), with that colour and softness.
-    void enableShadow(Vec2 offset, Color4B color = {0, 0, 0, 255}, float blur = 0);
-    void disableShadow();
-    void setDimensions(Size dimensions);
-    void setAlignment(text::HAlign hAlign, text::VAlign vAlign);
-    void setWrap(bool wrap);
-    /// Shrinks the font until the text fits within `box` (0 on an axis: no limit there).
-    void setShrinkToFit(Size box);
-    void setLineHeight(float lineHeight);
 
     /// The font size the text was drawn at, after shrinking to fit.
     float renderedFontSize() const { return rendered_.fontSize; }
@@ -98,8 +86,6 @@ public:
 
 private:
     void render();
-    /// Changes a copy of the style and renders again if that changed anything.
-    template <class Change> void restyle(Change&& change);
 
     std::string text_;
     text::TextStyle style_;

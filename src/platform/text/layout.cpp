@@ -236,7 +236,7 @@ std::vector<std::pair<size_t, size_t>> wrap(const Paragraph& p, const std::vecto
             break;
         }
     }
-    if (lines.empty()) lines.push_back({0, 0});
+    if (lines.empty()) lines.emplace_back(0, 0);
     return lines;
 }
 
@@ -248,17 +248,17 @@ float TextLayout::width() const {
     return w;
 }
 
-std::vector<uint32_t> decodeUtf8(std::string_view s) {
+std::vector<uint32_t> decodeUtf8(std::string_view utf8) {
     std::vector<uint32_t> out;
-    out.reserve(s.size());
+    out.reserve(utf8.size());
     size_t i = 0;
-    while (i < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
+    while (i < utf8.size()) {
+        const auto b0 = static_cast<unsigned char>(utf8[i]);
         int len = b0 < 0x80 ? 1 : (b0 >> 5) == 0x6 ? 2 : (b0 >> 4) == 0xE ? 3 : (b0 >> 3) == 0x1E ? 4 : 0;
         uint32_t c = len == 1 ? b0 : len == 2 ? (b0 & 0x1F) : len == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-        bool ok = len > 0 && i + static_cast<size_t>(len) <= s.size();
+        bool ok = len > 0 && i + static_cast<size_t>(len) <= utf8.size();
         for (int k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            const auto b = static_cast<unsigned char>(utf8[i + static_cast<size_t>(k)]);
             if ((b & 0xC0) != 0x80) ok = false;
             c = (c << 6) | (b & 0x3F);
         }
@@ -268,7 +268,7 @@ std::vector<uint32_t> decodeUtf8(std::string_view s) {
         if (!ok) {
             out.push_back(0xFFFD);
             ++i;
-            while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+            while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) ++i;
             continue;
         }
         out.push_back(c);
@@ -297,8 +297,7 @@ TextLayout layoutText(FontRegistry& fonts, std::string_view utf8, std::string_vi
 
     // Paragraphs end at line feeds; tabs count as spaces and other controls are dropped.
     std::vector<std::vector<uint32_t>> paragraphs(1);
-    for (size_t i = 0; i < all.size(); ++i) {
-        uint32_t c = all[i];
+    for (unsigned int c : all) {
         if (c == '\n' || c == 0x2029) {
             paragraphs.emplace_back();
         } else if (c == '\t') {

@@ -144,7 +144,7 @@ void paint(Image& img, const Plane& plane, Color4B color) {
             const unsigned m = plane.at(x, y);
             if (!m) continue;
             const unsigned a = (m * color.a + 127) / 255; // source alpha, 0..255
-            uint8_t* d = row + x * 4;
+            uint8_t* d = row + static_cast<ptrdiff_t>(x) * 4;
             const unsigned keep = 255 - a;
             d[0] = static_cast<uint8_t>((color.r * a + 127) / 255 + (d[0] * keep + 127) / 255);
             d[1] = static_cast<uint8_t>((color.g * a + 127) / 255 + (d[1] * keep + 127) / 255);

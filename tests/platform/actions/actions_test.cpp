@@ -290,23 +290,16 @@ TEST_F(ActionsTest, SpeedAndReverse) {
 
 TEST(Easing, CurvesStartAtZeroAndEndAtOne) {
     using F = float (*)(float);
-    F curves[] = {easing::sineIn,
-                  easing::sineOut,
-                  easing::sineInOut,
-                  easing::exponentialIn,
-                  easing::exponentialOut,
-                  easing::exponentialInOut,
-                  easing::backIn,
+    F curves[] = {easing::backIn,
                   easing::backOut,
                   easing::backInOut,
                   easing::bounceIn,
                   easing::bounceOut,
-                  easing::bounceInOut,
                   [](float t) { return easing::elasticIn(t, 0.3f); },
                   [](float t) { return easing::elasticOut(t, 0.3f); },
                   [](float t) { return easing::elasticInOut(t, 0.45f); },
                   [](float t) { return easing::inOut(t, 1); },
-                  [](float t) { return easing::in(t, 2); }};
+                  [](float t) { return easing::inOut(t, 2); }};
     for (size_t i = 0; i < std::size(curves); ++i) {
         EXPECT_NEAR(curves[i](0), 0, 0.002) << i;
         EXPECT_NEAR(curves[i](1), 1, 0.002) << i;

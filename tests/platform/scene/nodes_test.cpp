@@ -1,5 +1,4 @@
 #include "platform/actions/actions.h"
-#include "platform/scene/clipping_node.h"
 #include "platform/scene/message_box.h"
 #include "platform/scene/progress_timer.h"
 #include "platform/scene/render_texture.h"
@@ -47,9 +46,6 @@ TEST_F(NodesTest, ProgressActionsFillTheBarAndItDrawsOnlyTheFilledPart) {
     director().draw();
     ASSERT_EQ(renderer->quads.size(), 1u);
     EXPECT_FLOAT_EQ(renderer->quads[0].v[3].x, 50); // a quarter of 200
-    bar->run(progressFromTo(0.5s, 100, 0));
-    wait(0.5);
-    EXPECT_EQ(bar->percentage(), 0);
 }
 
 TEST_F(NodesTest, NineSliceKeepsItsCornersAndStretchesItsMiddle) {
@@ -62,16 +58,6 @@ TEST_F(NodesTest, NineSliceKeepsItsCornersAndStretchesItsMiddle) {
     EXPECT_FLOAT_EQ(renderer->quads[0].v[3].x, 5);  // bottom-left corner keeps 5 units
     EXPECT_FLOAT_EQ(renderer->quads[1].v[3].x, 95); // the middle column stretches
     EXPECT_FLOAT_EQ(renderer->quads[8].v[3].x, 100);
-}
-
-TEST_F(NodesTest, AClippingNodeClipsToItsBoxOnScreen) {
-    auto clip = ClippingNode::create({200, 100});
-    clip->setPosition(50, 60);
-    clip->add(Sprite::create("10x10.png"));
-    layer->add(clip);
-    director().draw();
-    ASSERT_EQ(renderer->clips.size(), 1u);
-    EXPECT_EQ(renderer->clips[0], Rect(50, 60, 200, 100));
 }
 
 TEST_F(NodesTest, ARenderTextureDrawsATreeAndSavesIt) {

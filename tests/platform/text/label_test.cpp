@@ -61,7 +61,9 @@ TEST_F(LabelTest, RendersOnceForEachChangeOfTextOrStyle) {
     // A second label with the same text and style draws the same texture.
     EXPECT_EQ(Label::create("12345", "Cheeseburger", 100)->texture(), label->texture());
 
-    label->enableStroke({0, 0, 0, 255}, 5);
+    text::TextStyle stroked = label->style();
+    stroked.stroke = text::TextStroke{{0, 0, 0, 255}, 5};
+    label->setStyle(stroked);
     EXPECT_GE(label->contentSize().height, size.height + 10);
 }
 
@@ -100,7 +102,9 @@ TEST_F(LabelTest, ShrinksBannerTextOfAnyLengthIntoItsBox) {
     std::string text = "Welcome";
     for (int i = 0; i < 8; ++i) text += text; // 1792 characters
     auto label = Label::create(text, "Cheeseburger", 40, {400, 80});
-    label->setShrinkToFit({400, 80});
+    text::TextStyle fitted = label->style();
+    fitted.fit = {400, 80};
+    label->setStyle(fitted);
     EXPECT_LE(label->contentSize().width, 404);
     EXPECT_LE(label->contentSize().height, 84);
     EXPECT_LT(label->renderedFontSize(), 40);
@@ -133,8 +137,9 @@ TEST_F(LabelTest, ShowsAPictureInPlaceOfItsText) {
 }
 
 TEST_F(LabelTest, ALabelsColourIsItsLettersColour) {
-    auto label = Label::create("II", "Cheeseburger", 400);
-    label->enableStroke({0, 0, 0, 255}, 2);
+    text::TextStyle style = Label::create("II", "Cheeseburger", 400)->style();
+    style.stroke = text::TextStroke{{0, 0, 0, 255}, 2};
+    auto label = Label::create("II", style);
     label->setColor(Color3B{255, 0, 0});
     EXPECT_EQ(label->style().color, (Color4B{255, 0, 0, 255}));
     EXPECT_EQ(label->style().stroke->color, (Color4B{0, 0, 0, 255})); // the stroke keeps its own

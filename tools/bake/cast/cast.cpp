@@ -71,6 +71,7 @@ struct Slot {
     std::vector<std::string> parts;
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): ordered_json moves without throwing; the check sees its asserts
 struct Rig {
     std::vector<Bone> bones;
     std::vector<Slot> slots;
@@ -153,7 +154,7 @@ std::vector<Bone> readBones(const fs::path& file) {
         }
         if (!known.insert(b.name).second) throw Error(at + "bone \"" + b.name + "\" twice");
         if (bones.empty() && !b.parent.empty()) throw Error(at + "the first bone has no parent");
-        if (!bones.empty() && !known.count(b.parent))
+        if (!bones.empty() && !known.contains(b.parent))
             throw Error(at + "parent \"" + b.parent + "\" is not a bone above");
         bones.push_back(std::move(b));
     }
@@ -198,7 +199,7 @@ Json readAnimations(const fs::path& file, const std::vector<Bone>& bones, const 
         if (!anim.is_object()) throw Error(at + "neither an animation nor the name of one");
         if (anim.contains("bones")) {
             for (auto& [bone, timelines] : anim["bones"].items()) {
-                if (!boneNames.count(bone)) throw Error(at + "no bone \"" + bone + "\"");
+                if (!boneNames.contains(bone)) throw Error(at + "no bone \"" + bone + "\"");
             }
         }
         if (anim.contains("slots")) {
@@ -219,7 +220,7 @@ Json readAnimations(const fs::path& file, const std::vector<Bone>& bones, const 
             for (auto& key : anim["drawOrder"]) {
                 if (!key.contains("offsets")) continue;
                 for (auto& o : key["offsets"]) {
-                    if (!slotNames.count(o.value("slot", "")))
+                    if (!slotNames.contains(o.value("slot", "")))
                         throw Error(at + "no slot \"" + o.value("slot", "") + "\"");
                 }
             }
@@ -253,7 +254,7 @@ std::string showAllParts(const std::string& svg, const Rig& rig) {
     if (!doc.load_buffer(svg.data(), svg.size())) return svg;
     for (auto n : doc.select_nodes("//*[@id]")) {
         auto node = n.node();
-        if (!ids.count(node.attribute("id").value())) continue;
+        if (!ids.contains(node.attribute("id").value())) continue;
         for (auto up = node; up && up.type() == pugi::node_element; up = up.parent()) {
             if (std::string_view(up.attribute("display").value()) == "none") up.remove_attribute("display");
         }
@@ -317,6 +318,7 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
         }
     }
     std::vector<PackedRect> rects;
+    rects.reserve(parts.size());
     for (const auto& p : parts) rects.push_back({p.part.image.width, p.part.image.height});
     auto [pageW, pageH] = packRectangles(rects, 2, 4096);
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -327,7 +329,8 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
     Image page(pageW, pageH);
     for (const auto& p : parts) {
         for (int y = 0; y < p.part.image.height; ++y) {
-            std::copy_n(p.part.image.row(y), p.part.image.width * 4, page.row(p.py + y) + p.px * 4);
+            std::copy_n(p.part.image.row(y), p.part.image.width * 4,
+                        page.row(p.py + y) + static_cast<ptrdiff_t>(p.px) * 4);
         }
     }
     std::string pageName = name + ".png";
@@ -420,7 +423,7 @@ void planCharacters(Plan& plan) {
             plan.fail(folder, "no drawing " + name + ".svg, nor a shared one");
             continue;
         }
-        const fs::path drawing = *found;
+        const fs::path& drawing = *found;
         Rig rig;
         fs::path current = folder;
         std::vector<fs::path> inputs;

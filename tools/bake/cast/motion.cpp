@@ -100,7 +100,7 @@ private:
         for (const auto& w : words(row["values"])) {
             if (w[0] == '+') {
                 auto other = w.substr(1);
-                if (!rows_.count(other)) throw Error(at + "no pose \"" + other + "\"");
+                if (!rows_.contains(other)) throw Error(at + "no pose \"" + other + "\"");
                 pose.add(resolve(other, path));
                 continue;
             }
@@ -114,7 +114,7 @@ private:
                     bone = key.substr(0, dot);
                     field = key.substr(dot + 1);
                 }
-                if (!rig_.bones.count(bone)) throw Error(at + "no bone \"" + bone + "\"");
+                if (!rig_.bones.contains(bone)) throw Error(at + "no bone \"" + bone + "\"");
                 Pose one;
                 auto& b = one.bones[bone];
                 if (field == "angle") {
@@ -318,7 +318,7 @@ Json makeAnimations(const std::string& posesText, const std::string& animationsT
         const std::string faces = hasFaces ? row["faces"] : "";
         if (!keys.empty() && keys[0] == '=') {
             auto other = keys.substr(1);
-            if (!rows.count(other))
+            if (!rows.contains(other))
                 throw Error(at + "\"" + name + "\" copies \"" + other + "\", which is no animation");
             const Parsed& base = parse(other, path);
             p.keys = base.keys;

@@ -79,7 +79,7 @@ std::pair<int, int> packRectangles(std::vector<PackedRect>& rects, int padding, 
     // Pages from the smallest area up; of two of one area the square one first.
     std::vector<std::pair<int, int>> pages;
     for (int w = 16; w <= maxSide; w *= 2) {
-        for (int h = w / 2; h <= w; h *= 2) pages.push_back({w, h});
+        for (int h = w / 2; h <= w; h *= 2) pages.emplace_back(w, h);
     }
     std::stable_sort(pages.begin(), pages.end(), [](auto a, auto b) {
         return static_cast<long>(a.first) * a.second < static_cast<long>(b.first) * b.second;

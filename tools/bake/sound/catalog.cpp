@@ -57,13 +57,13 @@ SoundCatalog SoundCatalog::load(const fs::path& soundDir) {
                       effectsCell(row["effects"])};
             if (s.engine != "festival" && s.engine != "flite")
                 throw Error("engine must be festival or flite, not \"" + s.engine + "\"");
-            if (catalog.speakers_.count(s.name)) throw Error("speaker \"" + s.name + "\" is defined twice");
+            if (catalog.speakers_.contains(s.name)) throw Error("speaker \"" + s.name + "\" is defined twice");
             speakerRows[s.name] = rowText(speakers, row);
             catalog.speakers_[s.name] = s;
         });
     }
     auto knownSpeaker = [&](const std::string& name) {
-        if (!catalog.speakers_.count(name)) throw Error("unknown speaker \"" + name + "\"");
+        if (!catalog.speakers_.contains(name)) throw Error("unknown speaker \"" + name + "\"");
     };
 
     const fs::path voicesFile = soundDir / "voices.table";

@@ -203,7 +203,7 @@ Pcm speak(const Speaker& speaker, const std::string& words, const std::vector<st
 
 std::vector<std::string> lilting(const Pcm& pcm, double cents) {
     // Syllables are the runs of 10 ms frames within 16 dB of the loudest frame.
-    size_t frame = static_cast<size_t>(pcm.rate / 100);
+    auto frame = static_cast<size_t>(pcm.rate / 100);
     std::vector<double> energy;
     for (size_t start = 0; start + frame <= pcm.samples.size(); start += frame) {
         double sum = 0;

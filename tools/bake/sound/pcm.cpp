@@ -66,13 +66,13 @@ Pcm readWav(const std::filesystem::path& path) {
                 double sum = 0;
                 for (int c = 0; c < channels; ++c, p += bits / 8) {
                     if (format == 3 && bits == 32) {
-                        float v;
+                        float v = NAN;
                         std::memcpy(&v, p, 4);
                         sum += v;
                     } else if (format == 1 && bits == 16) {
                         sum += static_cast<int16_t>(le16(p)) / 32768.0;
                     } else if (format == 1 && bits == 24) {
-                        int32_t s =
+                        auto s =
                             static_cast<int32_t>(static_cast<uint32_t>(p[0]) << 8 | static_cast<uint32_t>(p[1]) << 16 |
                                                  static_cast<uint32_t>(p[2]) << 24);
                         sum += s / 2147483648.0;
@@ -94,7 +94,7 @@ Pcm readWav(const std::filesystem::path& path) {
 void writeWav(const std::filesystem::path& path, const Pcm& pcm) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw Error("cannot write " + path.string());
-    uint32_t dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
+    auto dataBytes = static_cast<uint32_t>(pcm.samples.size() * 2);
     out.write("RIFF", 4);
     put32(out, 36 + dataBytes);
     out.write("WAVEfmt ", 8);
@@ -148,13 +148,13 @@ double levelTo(Pcm& pcm, double targetDb, double ceilingDb) {
     double peak = peakDb(pcm);
     if (!std::isfinite(rms) || !std::isfinite(peak)) return 0;
     double gainDb = std::min(targetDb - rms, ceilingDb - peak);
-    float gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+    auto gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
     for (float& s : pcm.samples) s *= gain;
     return gainDb;
 }
 
 void trimQuiet(Pcm& pcm, double thresholdDb) {
-    float threshold = static_cast<float>(std::pow(10.0, thresholdDb / 20.0));
+    auto threshold = static_cast<float>(std::pow(10.0, thresholdDb / 20.0));
     auto loud = [&](float s) { return std::fabs(s) >= threshold; };
     auto first = std::find_if(pcm.samples.begin(), pcm.samples.end(), loud);
     auto last = std::find_if(pcm.samples.rbegin(), pcm.samples.rend(), loud).base();

@@ -151,7 +151,7 @@ private:
         } else if (key == "instrument" && tokens.size() >= 2) {
             instrument(tokens);
         } else if (key == "style" && (tokens.size() == 3 || tokens.size() == 4)) {
-            if (!instruments_.count(tokens[1])) fail("style for unknown instrument \"" + tokens[1] + "\"");
+            if (!instruments_.contains(tokens[1])) fail("style for unknown instrument \"" + tokens[1] + "\"");
             Style style{tokens[1], tokens[2], tokens.size() == 4 ? static_cast<int>(value(tokens[3])) : 80};
             static const char* kinds[] = {"walk", "bounce", "root",   "offbeat", "block",
                                           "arp",  "light",  "shaker", "none"};
@@ -164,7 +164,7 @@ private:
                 sections_[current_].styles[style.part] = style;
             }
         } else if (key == "section" && tokens.size() == 2) {
-            if (sections_.count(tokens[1])) fail("section \"" + tokens[1] + "\" is written twice");
+            if (sections_.contains(tokens[1])) fail("section \"" + tokens[1] + "\" is written twice");
             current_ = tokens[1];
             sections_[current_];
         } else if (key == "form" && tokens.size() >= 2) {
@@ -176,7 +176,7 @@ private:
             std::vector<std::string> body(tokens.begin() + 1, tokens.end());
             if (part == "chords") {
                 chordLine(body);
-            } else if (instruments_.count(part)) {
+            } else if (instruments_.contains(part)) {
                 noteLine(part, body);
             } else {
                 fail("unknown instrument \"" + part + "\"");
@@ -189,7 +189,7 @@ private:
     void instrument(const std::vector<std::string>& tokens) {
         Instrument ins;
         ins.name = tokens[1];
-        if (instruments_.count(ins.name)) fail("instrument \"" + ins.name + "\" is named twice");
+        if (instruments_.contains(ins.name)) fail("instrument \"" + ins.name + "\" is named twice");
         if ((tokens.size() - 2) % 2 != 0) fail("an instrument takes pairs of setting and value");
         bool drums = false;
         for (size_t i = 2; i + 1 < tokens.size(); i += 2) {
@@ -421,7 +421,7 @@ int keyOf(std::string_view name) {
     if (negative) octave = -octave;
     // B#/Cb move the octave with the letter, as they are spelled.
     char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    int natural = std::string_view("C D EF G A B").find(letter);
+    auto natural = static_cast<int>(std::string_view("C D EF G A B").find(letter));
     int shift = used == 2 ? (name[1] == '#' ? 1 : -1) : 0;
     int key = (octave + 1) * 12 + natural + shift;
     return key >= 0 && key <= 127 ? key : -1;
@@ -443,7 +443,7 @@ std::vector<std::uint8_t> toMidi(const Score& score, double tailSeconds) {
     };
     std::vector<Event> events;
     auto ticks = [](double beats) { return std::lround(beats * kTicksPerBeat); };
-    uint32_t microsPerBeat = static_cast<uint32_t>(std::lround(60'000'000.0 / score.tempo));
+    auto microsPerBeat = static_cast<uint32_t>(std::lround(60'000'000.0 / score.tempo));
     events.push_back({0,
                       0,
                       {0xFF, 0x51, 0x03, static_cast<uint8_t>(microsPerBeat >> 16),

@@ -70,7 +70,7 @@ const delivery::TruckLook kTruck{"truck_front-part.png",
 delivery::TruckPose truckPose(float front, float frontTyre, float frontBackTyre, float back,
                               std::initializer_list<float> backTyres, float shift) {
     delivery::TruckPose pose{{front, 170}, {frontTyre, 97}, {frontBackTyre, 87}, {back + shift, 173}, {}};
-    for (float x : backTyres) pose.backTyres.push_back({x + shift, 113});
+    for (float x : backTyres) pose.backTyres.emplace_back(x + shift, 113);
     return pose;
 }
 
@@ -223,7 +223,7 @@ void Phase4::addShelvesAndBoxes() {
 }
 
 void Phase4::addTruck() {
-    const float s = static_cast<float>(screenShift);
+    const auto s = static_cast<float>(screenShift);
     truck_ = std::make_unique<delivery::DeliveryTruck>(*this, kTruck,
                                                        truckPose(1290, 1183, 1420, 1717, {1660, 1770, 1870}, s), 15);
     auto& driver = truck_->driver();
@@ -640,7 +640,7 @@ void Phase4::Truck_Anter() {
     driverIdle_.start(3.0f);
     after(4.8f, &Phase4::Truck_Effect);
     truckSound = sound::effect("luggage van.mp3");
-    const float s = static_cast<float>(screenShift);
+    const auto s = static_cast<float>(screenShift);
     truck_->driveIn(truckPose(240, 139, 376, 675, {610, 710, 810}, s), {1.22f, 4});
     for (size_t n = 0; n < 6; ++n) {
         if (n < 3) boxes_[n]->setOpacity(250);
@@ -758,7 +758,7 @@ void Phase4::releaseBox() {
 void Phase4::Box_Truck_Move() {
     driverReacts("Down");
     truckSound = sound::effect("luggage van.mp3");
-    const float s = static_cast<float>(screenShift);
+    const auto s = static_cast<float>(screenShift);
     truck_->driveOut(truckPose(-1240, -1377, -1173, -833, {-890, -790, -690}, s), {5, 0}, {1.71f, 3}, true);
     after(1.0f, &Phase4::last_Sound);
     after(3.0f, &Phase4::view_Complate);

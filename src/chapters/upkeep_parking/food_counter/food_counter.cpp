@@ -27,9 +27,9 @@ enum class Ease { None, Elastic, Bounce, Grow };
 struct Entrance {
     pv::Vec2 home;
     pv::Vec2 from;
-    float delay;
-    float seconds;
-    Ease ease;
+    float delay = 0;
+    float seconds = 0;
+    Ease ease{};
     bool shiftedHome = false; ///< its home is I5_Width further left than where it lands
 };
 
@@ -62,7 +62,7 @@ constexpr pv::Rect kServingZone{519, 360, 20, 20};
 
 /// Where each customer starts and stops, by rig: the men are taller and drawn smaller.
 struct Arrival {
-    float scale;
+    float scale = 0;
     pv::Vec2 start;
     pv::Vec2 place;
 };
@@ -195,7 +195,8 @@ void phase3_foodview::Character_action() {
     customerCode = previousCode = drawCustomer(previousCode);
     const Customer who = customerOfShopperCode(customerCode);
     const Arrival arrival = arrivalOf(customerCode);
-    const float h = static_cast<float>(I5_Width / 2);
+    const int halfShift = I5_Width / 2; // whole pixels, as the wide-screen shift is
+    const auto h = static_cast<float>(halfShift);
 
     if (customer_) customer_->removeFromParent();
     customer_ = makeCustomer(who);
@@ -379,9 +380,9 @@ void phase3_foodview::touchEnded(pv::Vec2 p) {
     if (!hintDone) after(0.5f, &phase3_foodview::Indication);
 }
 
-pv::Sprite* phase3_foodview::wishPicture(int wanted) const {
+pv::Sprite* phase3_foodview::wishPicture(int item) const {
     for (const auto& picture : wishPictures_)
-        if (picture->tag() == wanted && picture->visible()) return picture.get();
+        if (picture->tag() == item && picture->visible()) return picture.get();
     return nullptr;
 }
 

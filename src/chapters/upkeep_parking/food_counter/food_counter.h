@@ -57,12 +57,12 @@ private:
     void addProgress();
 
     /// The held item reached the plate: served if wanted, else refused.
-    void serve(int item);
-    void refuse(int item);
+    void serve(int n);
+    void refuse(int n);
     /// The customer's last wanted item is on the plate: the customer takes it and leaves.
     void customerServed();
     /// The item slides back to its home with its table picture.
-    void sendHome(int item);
+    void sendHome(int n);
     pv::Sprite& item(int n) const { return *items_[static_cast<size_t>(n)]; }
     pv::Vec2 home(int n) const { return homes_[static_cast<size_t>(n)]; }
     pv::Sprite* wishPicture(int item) const;

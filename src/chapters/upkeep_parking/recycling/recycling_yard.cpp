@@ -24,8 +24,8 @@ constexpr int kProductZ = 10; ///< the machines' products, above the shopkeeper 
 /// A bin by place: its pictures, where it stands, what it takes and where its machine's
 /// product comes out.
 struct BinLook {
-    const char* front;
-    const char* back;
+    const char* front = nullptr;
+    const char* back = nullptr;
     NameFormat items;   ///< the things it takes, by item number
     NameFormat machine; ///< its machine's frames
     NameFormat product; ///< what its machine makes
@@ -34,9 +34,9 @@ struct BinLook {
     pv::Vec2 dropRing;  ///< where the ring shows the bin's mouth while a thing is held
     pv::Vec2 burst;     ///< the sparkle of a sorted thing
     pv::Vec2 lightRing; ///< the ring over its light
-    int ring;           ///< which of the three light rings is its own
+    int ring = 0;       ///< which of the three light rings is its own
     pv::Vec2 productStart, productRest, productRelease, sparkle;
-    float trolleyX; ///< where its product lands in the trolley
+    float trolleyX = 0; ///< where its product lands in the trolley
 };
 
 const BinLook kBins[4] = {
@@ -125,7 +125,7 @@ const delivery::TruckLook kTruck{"phase6_front-part.png",
 delivery::TruckPose truckPose(float front, float frontTyre, float frontBackTyre, float back,
                               std::initializer_list<float> backTyres, float shift, float frontY = 230) {
     delivery::TruckPose pose{{front, frontY}, {frontTyre, 159}, {frontBackTyre, 148}, {back - shift, 209}, {}};
-    for (float x : backTyres) pose.backTyres.push_back({x - shift, 139});
+    for (float x : backTyres) pose.backTyres.emplace_back(x - shift, 139);
     return pose;
 }
 
@@ -248,7 +248,7 @@ void Phase6::funrandomItemGenerate() {
     touchLock.hold();
     after(5.0f, &Phase6::funTouchON);
 
-    const float s = static_cast<float>(screenShift);
+    const auto s = static_cast<float>(screenShift);
     truck_->placeAt(truckPose(1240, 1143, 1367, 1727, {1610, 1710, 1810, 1910}, s));
     truckSound();
     truck_->driveIn(truckPose(190, 88, 327, 662, {560, 660, 760, 860}, s), {1.71f, 3});
@@ -287,7 +287,7 @@ void Phase6::pulseItemThree() {
 void Phase6::OnewayHint() {
     struct Way {
         pv::Vec2 from, to;
-        int repeat;
+        int repeat = 0;
     };
     Way way;
     if (groupCount[kMiddle] < itemsFor(kMiddle))
@@ -450,7 +450,7 @@ void Phase6::sortItem(int n) {
 void Phase6::changeOrder(int n) {
     if (++itemsSorted == 7) {
         truckSound();
-        const float s = static_cast<float>(screenShift);
+        const auto s = static_cast<float>(screenShift);
         truck_->driveOut(truckPose(-1250, -1377, -1153, -820, {-940, -840, -740, -640}, s), {5, 0}, {1.71f, 3}, false);
         after(5.0f, &Phase6::funlightTouchON);
         after(2.0f, &Phase6::entryVocal);

@@ -58,17 +58,17 @@ private:
     void addShopkeeper();
     void addTruck();
 
-    void pickItem(int item);
-    void sortItem(int item);
-    void changeOrder(int item);
+    void pickItem(int n);
+    void sortItem(int n);
+    void changeOrder(int n);
     void pulseItemThree();
     void driverSays(const char* animation);
 
     bool tapLight(pv::Vec2 p);
     void BegunRedlightmethod();
     void binopenAnimation();
-    void pickProduct(int product);
-    void loadProduct(int product);
+    void pickProduct(int bin);
+    void loadProduct(int bin);
     void MoveRecycledItemMethod();
     void recycleditedorderchange();
     void pulseProduct();

@@ -27,7 +27,7 @@ float facing(Direction d) {
 ParkingBoard::ParkingBoard(int level, float ratioX, float ratioY)
     : level_(std::clamp(level, 1, kLevelCount)), ratioX_(ratioX), ratioY_(ratioY) {
     const auto& layout = levelLayout(level_);
-    for (auto c : layout.cells) centres_.push_back({c.x * ratioX, c.y * ratioY});
+    for (auto c : layout.cells) centres_.emplace_back(c.x * ratioX, c.y * ratioY);
     trolleys_ = layout.trolleys;
     paths_.resize(trolleys_.size());
     tags_.assign(centres_.size(), kFree);
@@ -193,7 +193,7 @@ void ParkingBoard::extend(int cell, Direction dir, Moved& answer) {
     }
 }
 
-bool ParkingBoard::touchEnded(pv::Vec2) {
+bool ParkingBoard::touchEnded(pv::Vec2 /*p*/) {
     if (selected_ != 0 && pathCells(selected_).size() == 1) {
         clearFrom(selected_, 1);
         selected_ = 0;

@@ -19,9 +19,8 @@ constexpr int kVoicesMore = 8;
 // A decoded effect in the device's own format, so that starting it costs nothing.
 class MixerSound final : public PreparedSound {
 public:
-    explicit MixerSound(std::vector<uint8_t> data) : data_(std::move(data)) {
-        chunk_ = Mix_QuickLoad_RAW(data_.data(), static_cast<Uint32>(data_.size()));
-    }
+    explicit MixerSound(std::vector<uint8_t> data)
+        : data_(std::move(data)), chunk_(Mix_QuickLoad_RAW(data_.data(), static_cast<Uint32>(data_.size()))) {}
     ~MixerSound() override {
         if (chunk_) Mix_FreeChunk(chunk_); // also halts a channel that still plays it
     }

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-struct _Mix_Music;
+struct _Mix_Music; // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name for its music
 
 namespace pv::audio {
 
@@ -18,6 +18,8 @@ public:
     /// Opens the default device; nothing when there is none.
     static std::unique_ptr<SdlMixerOutput> open();
     ~SdlMixerOutput() override;
+    SdlMixerOutput(const SdlMixerOutput&) = delete;
+    SdlMixerOutput& operator=(const SdlMixerOutput&) = delete;
 
     const char* name() const override { return "SDL2_mixer"; }
     DecodeDepth depth() const override { return DecodeDepth::Whole; }

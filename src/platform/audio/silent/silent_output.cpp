@@ -11,6 +11,6 @@ public:
 
 } // namespace
 
-PreparedRef SilentOutput::prepare(Pcm) { return std::make_shared<SilentSound>(); }
+PreparedRef SilentOutput::prepare(Pcm /*pcm*/) { return std::make_shared<SilentSound>(); }
 
 } // namespace pv::audio

@@ -13,18 +13,18 @@ public:
     DecodeDepth depth() const override { return DecodeDepth::FirstFrame; }
     PreparedRef prepare(Pcm pcm) override;
 
-    void start(SoundId, PreparedRef, bool) override {}
-    void stop(SoundId) override {}
+    void start(SoundId /*id*/, PreparedRef /*sound*/, bool /*loop*/) override {}
+    void stop(SoundId /*id*/) override {}
     void pauseAll() override {}
     void resumeAll() override {}
     void stopAll() override {}
-    void setEffectsVolume(float) override {}
+    void setEffectsVolume(float /*volume*/) override {}
 
-    void startMusic(std::shared_ptr<const std::string>, bool) override {}
+    void startMusic(std::shared_ptr<const std::string> /*bytes*/, bool /*loop*/) override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
     void stopMusic() override {}
-    void setMusicVolume(float) override {}
+    void setMusicVolume(float /*volume*/) override {}
 };
 
 } // namespace pv::audio
