@@ -7,6 +7,7 @@
 #include "tools/play/players/players.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -116,7 +117,6 @@ void finishFoodCounter(Play& play) {
         const auto wanted = std::find_if(wish.begin(), wish.end(), [&](int n) { return counter.count(n) > 0; });
         if (wanted == wish.end()) {
             if (wish.empty() && nextButtonPulses(play)) return;
-
             patience.wait(wish.empty() ? "no customer wished for anything" : "the wished items are not on the counter");
             continue;
         }
@@ -211,7 +211,7 @@ size_t dirtLeft(Play& play, int tool) {
 }
 
 /// Takes the top box from the truck, finds the ring that pulses where it belongs, and carries
-/// it there.
+/// it there; whether it went onto the shelf.
 bool shelveBox(Play& play, const Seen& box) {
     Point finger = centre(box.box);
     play.down(finger.x, finger.y);
@@ -223,15 +223,17 @@ bool shelveBox(Play& play, const Seen& box) {
         play.up(finger.x, finger.y);
         return false;
     }
+    bool shelved = false;
     for (Point ring : shown) {
         slide(play, finger, {ring.x - held.x, ring.y - held.y}, 10);
         play.wait(0.1);
         const auto after = play.pictures([&](const std::string& p) { return p == box.picture; });
-        if (!after.empty() && after.front().opacity == 250) break; // on the shelf
+        shelved = !after.empty() && after.front().opacity == 250; // on the shelf
+        if (shelved) break;
     }
     play.up(finger.x, finger.y);
     play.wait(0.6);
-    return true;
+    return shelved;
 }
 
 } // namespace
@@ -244,7 +246,7 @@ void playCleaningUntil(Play& play, const std::function<bool(Play&)>& until) {
             const size_t before = dirtLeft(play, tool->first);
             workWith(play, tool->first, tool->second);
             if (dirtLeft(play, tool->first) < before) patience.progress();
-            patience.wait("the " + std::to_string(tool->first) + "th tool's work is not done");
+            patience.wait("tool " + std::to_string(tool->first) + "'s work is not done");
             continue;
         }
         const auto boxes = play.pictures([](const std::string& p) { return numberAfter(p, "Phase4_Box_case") > 0; });
@@ -340,7 +342,7 @@ bool carriable(const Seen& s, int fromTag, int toTag) {
 }
 
 /// Takes the thing, finds the ring that shows where it goes, and carries it there along the yard's
-/// floor, below the bins.
+/// floor, below the bins; whether it was taken (a thing left where it was goes back).
 bool carryToRing(Play& play, const Seen& thing) {
     Point finger = centre(thing.box);
     play.down(finger.x, finger.y);
@@ -358,7 +360,8 @@ bool carryToRing(Play& play, const Seen& thing) {
     slide(play, finger, to, 10);
     play.up(finger.x, finger.y);
     play.wait(0.4);
-    return true;
+    const auto left = play.pictures([&](const std::string& p) { return p == thing.picture; });
+    return std::none_of(left.begin(), left.end(), [](const Seen& s) { return s.opacity == 255; });
 }
 
 } // namespace
