@@ -29,7 +29,8 @@ tile_x=411 tile_y=203
   echo "shot $work/map.png"
   echo "down $tile_x $tile_y"
   echo "up $tile_x $tile_y"
-  echo "wait 4"
+  # The stall pans in and its shopkeeper and bin come; the window is compared once they stand.
+  echo "wait 10"
   echo "shot $work/chapter.png"
 } | "$driver" --assets "$assets" --data "$work/driver" >"$work/driver.jsonl" 2>"$work/driver.log"
 for want in mainscreen Levelscreen Phase_1; do
@@ -95,7 +96,7 @@ for _ in 1 2 3; do
 done
 [ -n "$opened" ]
 click "$tile_x" "$tile_y"
-shows chapter 12
+shows chapter 16
 kill -0 $pid || { echo "the game ended by itself"; exit 1; }
 kill -TERM $pid
 wait $pid
