@@ -7,11 +7,6 @@
 namespace checkout {
 namespace {
 
-// "name%d.png" -> "name<n>.png"; `prefix` and `suffix` stand around the number.
-std::string numbered(const char* prefix, int n, const char* suffix = ".png") {
-    return prefix + std::to_string(n) + suffix;
-}
-
 int draw() { return static_cast<int>(pv::random::arc4random() & 0x7fffffff); }
 
 } // namespace
@@ -30,13 +25,11 @@ int itemCount(int flow) {
     }
 }
 
-std::string foodBagPicture(FoodKind kind) { return numbered("Shopping_machine_food-bag", kind); }
-std::string foodProductPicture(FoodKind kind) { return numbered("Shopping_machine_product", kind); }
-std::string scanItemPicture(int bunch, int item) {
-    return numbered("Phase2_Bunch", bunch, "_ScanItem_") + std::to_string(item) + ".png";
-}
-std::string candyPocketPicture(int candy) { return numbered("bagPackingView_pocket_candy0", candy); }
-std::string cakeBoxPicture(int paper) { return numbered("ph7_view2_paper0", paper); }
+std::string foodBagPicture(FoodKind kind) { return kFoodBagPicture(kind); }
+std::string foodProductPicture(FoodKind kind) { return kFoodProductPicture(kind); }
+std::string scanItemPicture(int bunch, int item) { return kScanItemPicture(bunch, item); }
+std::string candyPocketPicture(int candy) { return kCandyPocketPicture(candy); }
+std::string cakeBoxPicture(int paper) { return kCakeBoxPicture(paper); }
 
 std::vector<Goods> goodsOfFlow(int flow, std::span<const int> candyNumbers) {
     std::vector<Goods> goods;
@@ -60,9 +53,9 @@ std::vector<Goods> goodsOfFlow(int flow, std::span<const int> candyNumbers) {
         case FlowCake: {
             auto at = static_cast<size_t>(i);
             g.picture = cakeBoxPicture(ph7_paper[at]);
-            g.ribbon = numbered("ph7_view2_ribbon0", ph7_ribbon[at]);
-            g.card = numbered("ph7_view2_card0", ph7_card[at]);
-            g.bow = numbered("ph7_view2_bow0", ph7_bow[at]);
+            g.ribbon = kRibbonPicture(ph7_ribbon[at]);
+            g.card = kCardPicture(ph7_card[at]);
+            g.bow = kBowPicture(ph7_bow[at]);
             break;
         }
         default: break;
@@ -140,7 +133,7 @@ const MoneyKind& moneyKind(int kind) {
     return kinds[static_cast<size_t>(std::clamp(kind, 1, kMoneyKinds) - 1)];
 }
 
-std::string moneyPicture(int kind) { return numbered("moneyView_coin0", kind); }
+std::string moneyPicture(int kind) { return kMoneyPicture(kind); }
 
 const std::vector<StockPiece>& drawerStock() {
     static const std::vector<StockPiece> stock = [] {

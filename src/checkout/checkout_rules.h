@@ -39,9 +39,21 @@ struct Goods {
 /// boxed cakes. Empty for an unknown flow.
 std::vector<Goods> goodsOfFlow(int flow, std::span<const int> candyNumbers);
 
-/// The pictures of the shared goods family.
-std::string foodBagPicture(FoodKind kind);     ///< "Shopping_machine_food-bag%d.png"
-std::string foodProductPicture(FoodKind kind); ///< "Shopping_machine_product%d.png"
+/// The pictures of the shared goods family: the weighed bag and the product of each food
+/// kind, the shopping list's scan items 1 to 8 by shelf set, the candy pockets, the wrapped cake box
+/// and what lies on it.
+inline constexpr NameFormat kFoodBagPicture{"Shopping_machine_food-bag%d.png", {1, 24}};
+inline constexpr NameFormat kFoodProductPicture{"Shopping_machine_product%d.png", {1, 24}};
+inline constexpr NameFormat kScanItemPicture{"Phase2_Bunch%d_ScanItem_%d.png", {1, 3}, {1, 8}};
+inline constexpr NameFormat kCandyPocketPicture{"bagPackingView_pocket_candy0%d.png", {1, 8}};
+inline constexpr NameFormat kCakeBoxPicture{"ph7_view2_paper0%d.png", {1, 6}};
+inline constexpr NameFormat kRibbonPicture{"ph7_view2_ribbon0%d.png", {1, 6}};
+inline constexpr NameFormat kCardPicture{"ph7_view2_card0%d.png", {1, 6}};
+inline constexpr NameFormat kBowPicture{"ph7_view2_bow0%d.png", {1, 6}};
+inline constexpr NameFormat kMoneyPicture{"moneyView_coin0%d.png", {1, 8}};
+
+std::string foodBagPicture(FoodKind kind);
+std::string foodProductPicture(FoodKind kind);
 std::string scanItemPicture(int bunch, int item);
 std::string candyPocketPicture(int candy);
 std::string cakeBoxPicture(int paper);
@@ -103,7 +115,6 @@ struct MoneyKind {
 inline constexpr int kMoneyKinds = 8;
 /// Kind 1 to 8.
 const MoneyKind& moneyKind(int kind);
-/// "moneyView_coin0%d.png"
 std::string moneyPicture(int kind);
 
 /// The stock lying in the drawer: kind and drawer point of each of the 30 pieces, in the order

@@ -123,7 +123,7 @@ void Levelscreen::addBackground() {
 
 void Levelscreen::addTiles() {
     for (size_t n = 0; n < kTiles.size(); ++n) {
-        tiles[n] = add(pv::Sprite::create("levelscreen_phase0" + std::to_string(n + 1) + ".png"));
+        tiles[n] = add(pv::Sprite::create(kTilePicture(static_cast<int>(n) + 1)));
         tiles[n]->setScale(RatioX(), RatioY());
         tiles[n]->setPosition(design(kTiles[n].centre));
     }

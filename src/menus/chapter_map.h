@@ -32,6 +32,8 @@ public:
     /// The tile 1 to 8 whose 200 x 200 box holds the point (the lowest number on a border),
     /// or 0.
     static int tileAt(pv::Vec2 point);
+    /// The picture of tile n.
+    static constexpr NameFormat kTilePicture{"levelscreen_phase0%d.png", {1, 8}};
 
     void touchBegan(pv::Vec2 point) override;
     void touchMoved(pv::Vec2 point) override { touchPoint = point; }

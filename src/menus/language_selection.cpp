@@ -3,13 +3,13 @@
 #include "app/globals.h"
 #include "menus/main_screen.h"
 #include "platform/actions/actions.h"
-#include "platform/audio/audio.h"
 #include "platform/base/log.h"
 #include "platform/scene/director.h"
 #include "platform/storage/plist.h"
 #include "platform/storage/settings.h"
 #include "platform/text/label.h"
 #include "shell/demo_class.h"
+#include "shell/scene_kit.h"
 
 #include <string>
 
@@ -68,7 +68,7 @@ void LanguageSelection::addRows() {
         row->setTag(kRowTag + n);
         row->setColor({27, 181, 247});
         pv::Size size = row->contentSize();
-        auto flag = row->add(pv::Sprite::create("FlagNo_" + std::to_string(n + 1) + ".png"));
+        auto flag = row->add(pv::Sprite::create(kFlagPicture(n + 1)));
         flag->setPosition(size.width / 7.5f, size.height / 2);
         flag->setScale(0.7f, 0.7f * Btn_Scale_Y);
         auto code = row->add(pv::Label::create(codeList[static_cast<size_t>(n)].asString(), "Arial Bold", 30));
@@ -82,7 +82,7 @@ void LanguageSelection::addRows() {
 }
 
 void LanguageSelection::scrollTouchHandler(pv::Node& cell) {
-    pv::audio::engine().playEffect("Other button.mp3");
+    sound::effect(sound::kClick);
     pv::logf("scrollTouchHandler %d\n", cell.tag());
     isLanguageByDevice = true;
     LanguageID = cell.tag() - kRowTag;
@@ -103,7 +103,7 @@ void LanguageSelection::Navi() {
 }
 
 void LanguageSelection::CloseAction() {
-    pv::audio::engine().playEffect("Other button.mp3");
+    sound::effect(sound::kClick);
     demoClass::JOVPromotion_ShowMoreButton();
     isMultiLanguagePopupOpen = false;
     if (isMainScreen) {

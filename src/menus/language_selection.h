@@ -7,11 +7,14 @@
 #include "platform/scene/layer.h"
 #include "platform/scene/menu.h"
 #include "platform/scene/scene.h"
+#include "shell/formed_names.h"
 
 class LanguageSelection : public pv::Layer {
 public:
     static constexpr int kLanguages = 55;
     static constexpr int kRowTag = 10000;
+    /// The flag of language n is number n + 1.
+    static constexpr NameFormat kFlagPicture{"FlagNo_%d.png", {1, kLanguages}};
 
     static pv::Ref<LanguageSelection> create() { return pv::create<LanguageSelection>(); }
     static pv::Ref<pv::Scene> scene();

@@ -87,7 +87,8 @@ void mainscreen::addPlayButton() {
     playButton->run(pv::moveTo(1.0s, design(515, 328)));
 }
 
-// She walks in from beyond the right edge, facing left, with her shadow under her feet.
+// She walks in from beyond the right edge, facing left, with her shadow under her feet. On the
+// wide phones she stops where she stops on the 4:3 screen, so that the edge does not cut her.
 void mainscreen::addMother() {
     mother = add(pv::SkeletonNode::create("mainMom_1.json", "mainMom_1.atlas", 1), 1);
     mother->setScale(-0.8f * RatioX(), 0.8f * RatioY());
@@ -95,7 +96,7 @@ void mainscreen::addMother() {
          {"Walk_Step_1_Withboy", "Walk_Step_2_Withboy", "Walk_Step_2_Withboy", "Walk_Step_3_Withboy"})
         mother->addAnimation(0, step, false);
     mother->setPosition(1560, 154);
-    mother->run(pv::moveTo(3.0s, {995 * RatioX() + 0.9f * static_cast<float>(I5_Width),
+    mother->run(pv::moveTo(3.0s, {995 * RatioX() - 0.9f * static_cast<float>(I5_Width),
                                   163 * RatioY() - static_cast<float>(I5_Width) / 2.4f}));
     mother->setTimeScale(1);
     characterIdealAnimation.add(mother);
@@ -106,11 +107,12 @@ void mainscreen::addMother() {
 }
 
 // The pram group hangs from its shadow: the back of the pram, the baby, then the front, so
-// the baby sits inside. The whole group rolls in from the right.
+// the baby sits inside. The whole group rolls in from the right, to its place on the 4:3 screen
+// on the wide phones too, beside the mother.
 void mainscreen::addPram() {
     float shift = static_cast<float>(I5_Width);
     auto shadow = pramLayer->add(pv::Sprite::create("main_Baby_Cahrt_sadow.png"), 12);
-    shadow->setPosition(790 * RatioX() + shift, 268 * RatioY() - shift / 2);
+    shadow->setPosition(790 * RatioX() - shift, 268 * RatioY() - shift / 2);
     shadow->setScale(0.9f * RatioX(), 0.9f * RatioY());
     pramLayer->setX(pramLayer->x() + 500 * RatioX());
     pramLayer->run(pv::moveBy(3.0s, {-500 * RatioX(), 0}));
@@ -161,7 +163,7 @@ void mainscreen::addTitle() {
         title->setPosition(522, 1071);
         float toX = isIphone5 ? 522 * RatioX() - 10 : 522 * RatioX() - shift;
         title->run(pv::sequence(pv::delay(0.5s), pv::moveTo(0.8s, {toX, 616})));
-        title->run(pv::animate({"Multi_Title_" + std::to_string(LanguageID) + ".png"}, 0.1s));
+        title->run(pv::animate({kTitlePicture(LanguageID)}, 0.1s));
         return;
     }
     float size = titleFontSize(LanguageID);

@@ -36,6 +36,8 @@ public:
 
     /// Languages whose title is a drawn picture rather than text.
     static bool hasTitlePicture(int language);
+    /// The title picture of a language that has one.
+    static constexpr NameFormat kTitlePicture{"Multi_Title_%d.png", {0, 54}};
     /// The font size the text title starts from before it shrinks to fit.
     static float titleFontSize(int language);
 

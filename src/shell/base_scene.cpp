@@ -1,6 +1,7 @@
 #include "shell/base_scene.h"
 
 #include "app/globals.h"
+#include "platform/audio/audio.h"
 #include "shell/banner_fit.h"
 #include "shell/hint_animation.h"
 #include "shell/particle_setup.h"
@@ -78,4 +79,21 @@ sound::Id BaseScene::praise(std::span<const char* const> lines, pv::Seconds lock
     if (vocalFlag || lines.empty()) return 0;
     vocalFlag.hold(lockFor);
     return sound::effect(lines[static_cast<size_t>(chance::number(static_cast<int>(lines.size()), 0))]);
+}
+
+sound::Id BaseScene::loopEffect(std::string_view file) {
+    // Forget the loops that have been stopped since, so the list stays as short as what plays.
+    auto playing = pv::audio::engine().loopingEffects();
+    std::erase_if(loops_, [&](sound::Id id) {
+        return std::none_of(playing.begin(), playing.end(), [id](const auto& loop) { return loop.id == id; });
+    });
+    sound::Id id = sound::loop(file);
+    if (id != 0) loops_.push_back(id);
+    return id;
+}
+
+void BaseScene::onExit() {
+    for (sound::Id id : loops_) sound::stop(id);
+    loops_.clear();
+    pv::Layer::onExit();
 }

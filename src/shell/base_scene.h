@@ -35,6 +35,8 @@
 
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 class SettingPanel;
 class HintAnimation;
@@ -114,10 +116,18 @@ public:
     /// voice lock for `lockFor`. Answers the effect id, 0 when nothing was played.
     sound::Id praise(std::span<const char* const> lines, pv::Seconds lockFor);
 
+    /// Starts a looping effect that belongs to this scene: the scene may stop it with
+    /// sound::stop, and it stops at the latest when the scene leaves the screen. Loops start
+    /// nowhere else, so none outlives its scene.
+    sound::Id loopEffect(std::string_view file);
+    /// Leaving the screen stops every loop the scene started.
+    void onExit() override;
+
 protected:
     /// The scene's own build, run once by `create`; false means the scene is not made.
     virtual bool build() = 0;
 
 private:
     pv::Ref<SettingPanel> panel_;
+    std::vector<sound::Id> loops_;
 };

@@ -91,12 +91,17 @@ void applySwitches() {
     audio.setEffectsVolume(music2 == 1 ? 1.0f : 0.0f);
 }
 
-Id effect(std::string_view file, bool loop) {
+namespace {
+Id play(std::string_view file, bool loop) {
     auto& audio = pv::audio::engine();
     float wanted = music2 == 1 ? 1.0f : 0.0f;
     if (audio.effectsVolume() != wanted) audio.setEffectsVolume(wanted);
     return audio.playEffect(file, loop);
 }
+} // namespace
+
+Id effect(std::string_view file) { return play(file, false); }
+Id loop(std::string_view file) { return play(file, true); }
 
 Id restart(Id id, std::string_view file) {
     stop(id);

@@ -16,6 +16,7 @@
 #include "platform/audio/output.h"
 #include "platform/base/geometry.h"
 #include "platform/scene/sprite.h"
+#include "shell/formed_names.h"
 
 #include <array>
 #include <cstdint>
@@ -111,8 +112,11 @@ using Id = pv::audio::SoundId;
 /// The common button click.
 inline constexpr const char* kClick = "Other button.mp3";
 
-/// Plays an effect once (or looping) and answers its id (0 when the file is missing).
-Id effect(std::string_view file, bool loop = false);
+/// Plays an effect once and answers its id (0 when the file is missing).
+Id effect(std::string_view file);
+/// Plays an effect looping until stopped. Scenes loop through BaseScene::loopEffect, which
+/// stops the loop when the scene goes.
+Id loop(std::string_view file);
 /// Stops the effect `id` and plays `file` instead, answering the new id: a click that cuts
 /// off the one before it.
 Id restart(Id id, std::string_view file);

@@ -148,8 +148,8 @@ TEST_F(Menus, TheMapIgnoresTapsWhileThePickerIsOpenAndItsBackKeyLeadsHome) {
     EXPECT_EQ(sceneName(), "mainscreen");
 }
 
-// On the wide screens the layers move right by 44 and the corner buttons left by as much, so
-// that the buttons keep their place on the screen.
+// On the wide screens the layers move right by 44 and the corner buttons, the mother and the
+// pram left by as much, so that they keep their place on the screen.
 TEST_F(Menus, OnWideScreensTheCornerButtonsKeepTheirPlaceOnTheScreen) {
     isIphone5 = true;
     I5_Width = 44;
@@ -167,6 +167,13 @@ TEST_F(Menus, OnWideScreensTheCornerButtonsKeepTheirPlaceOnTheScreen) {
     ASSERT_NE(title, nullptr);
     EXPECT_NEAR(title->soundButton->worldBox().center().x, 54, 0.01);
     EXPECT_NEAR(title->moreAppsButton->worldBox().center().x, 54, 0.01);
+    // The mother and the pram stand where they stand on the 4:3 screen, clear of its right
+    // edge, once they have come in.
+    wait(3.1);
+    pv::Vec2 mother = title->mother->parent()->toWorld(title->mother->position());
+    EXPECT_NEAR(mother.x, 995, 5);
+    const auto& pram = *title->pramLayer->children().front();
+    EXPECT_NEAR(pram.parent()->toWorld(pram.position()).x, 790, 0.01);
     isIphone5 = false;
     I5_Width = 0;
 }

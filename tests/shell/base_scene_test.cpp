@@ -176,6 +176,33 @@ TEST_F(BaseSceneTest, TheBackKeyIsThePanelsOnceTheSceneSwitchesItsOwnOff) {
     EXPECT_TRUE(stall().panel()->backKeyEnabled());
 }
 
+// A loop belongs to the scene that started it: it ends when that scene has gone, even when the
+// scene never stopped it, and the next scene's own loops play on.
+TEST_F(BaseSceneTest, LoopsEndWithTheSceneThatStartedThem) {
+    auto loops = [] {
+        std::vector<sound::Id> ids;
+        for (const auto& loop : pv::audio::engine().loopingEffects()) ids.push_back(loop.id);
+        return ids;
+    };
+    show(ExampleStall::scene());
+    sound::Id forgotten = stall().loopEffect("trolly drag.mp3");
+    sound::Id stopped = stall().loopEffect("trolly drag.mp3");
+    sound::stop(stopped);
+    EXPECT_EQ(loops(), std::vector<sound::Id>{forgotten});
+
+    auto next = ExampleStall::scene();
+    pv::replaceScene(next, pv::roundFade(1.0s));
+    frames(2);
+    auto& nextStall = *std::static_pointer_cast<ExampleStall>(next->children()[0]);
+    sound::Id kept = nextStall.loopEffect("trolly drag.mp3");
+    wait(1.5);
+    EXPECT_EQ(loops(), std::vector<sound::Id>{kept});
+
+    // A layer taken off the screen, such as a popup, ends its loops too.
+    next->children()[0]->removeFromParent();
+    EXPECT_TRUE(loops().empty());
+}
+
 TEST_F(BaseSceneTest, WidePhonesShiftTheLayerAndUseThePhoneBackdrop) {
     isIphone5 = true;
     I5_Width = 44;

@@ -106,6 +106,7 @@ const ScenePlay* findScenePlay(const std::string& name) {
 
 void playChapter(Play& play, int chapter) {
     openChapter(play, chapter);
+    const std::string first = play.scene();
     // No chapter has more scenes than this; one that keeps coming back is stuck.
     constexpr int kMostScenes = 12;
     for (int played = 0; played < kMostScenes; ++played) {
@@ -119,6 +120,9 @@ void playChapter(Play& play, int chapter) {
                 play.fail(scene + "'s player ended with neither another scene nor the next button pulsing");
             return;
         }
+        // A chapter whose scene leads back to its first one (a level won leads back to the level
+        // map) ends there.
+        if (play.scene() == first) return;
         if (play.scene() == kMap || play.scene() == kTitle)
             play.fail("chapter " + std::to_string(chapter) + " went back to " + play.scene() + " from " + scene);
     }
@@ -126,11 +130,18 @@ void playChapter(Play& play, int chapter) {
 }
 
 bool nextButtonPulses(Play& play) {
-    constexpr int kNextItem = 1006;
-    const auto before = play.tagged(kNextItem);
-    play.wait(0.12);
-    const auto after = play.tagged(kNextItem);
-    return !before.empty() && !after.empty() && before.front().box.w != after.front().box.w;
+    constexpr int kNextItem = 1006, kMenuItem = 1001;
+    const int button = play.tagged(kNextItem).empty() ? kMenuItem : kNextItem;
+    const auto before = play.tagged(button);
+    if (before.empty()) return false;
+    // The finish menu's pulse rests a second between beats.
+    for (int look = 0; look < 14; ++look) {
+        play.wait(0.1);
+        const auto after = play.tagged(button);
+        if (after.empty()) return false;
+        if (after.front().box.w != before.front().box.w) return true;
+    }
+    return false;
 }
 
 void toTitle(Play& play) {

@@ -39,7 +39,9 @@ const std::vector<ScenePlay>& scenePlays();
 const ScenePlay* findScenePlay(const std::string& name);
 
 /// From the chapter map, plays chapter 1 to 8 to its end scene by scene with their players:
-/// taps its place on the map, then finishes each scene that comes until the chapter's end.
+/// taps its place on the map, then finishes each scene that comes until the chapter's end: the
+/// next button pulsing, or the chapter's first scene on show again (the trolley park's level map
+/// after a level won).
 /// Fails when a scene has no player, or a stand-in, or the chapter does not end.
 void playChapter(Play& play, int chapter);
 
@@ -62,7 +64,8 @@ void leadsToTheMap(Play& play);
 /// scene `make` makes directly, as the scene before it would, then waits until `name` is on show.
 std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
                                          std::function<Ref<Scene>()> make);
-/// The chapter has ended: the panel's next button is on the screen and pulsing.
+/// The chapter has ended: the panel's next button is on the screen and pulsing (or, in the last
+/// chapter, which has no next, the finish menu's menu button).
 bool nextButtonPulses(Play& play);
 
 } // namespace pv::play

@@ -52,7 +52,10 @@ template <class Names> std::vector<std::string> repeated(const Names& names, int
     return out;
 }
 
-std::string numbered(const char* stem, int n) { return stem + std::to_string(n) + ".png"; }
+// The stall's items, the rotten look of the page-1 kinds, and the kinds on the list board.
+constexpr NameFormat kItemPicture{"Stall1_Fresh_Food%d.png", {1, stall::kItems}};
+constexpr NameFormat kRottenPicture{"Stall1_Bad_food%d.png", {1, stall::kPageOneKinds}};
+constexpr NameFormat kListPicture{"Phase_1_Penal_food%d.png", {1, stall::kKinds}};
 
 pv::Ref<pv::SkeletonNode> addCharacter(pv::Node& parent, const std::string& name, pv::Vec2 at, float sx, float sy) {
     auto body = pv::SkeletonNode::create(name + ".json", name + ".atlas", 1);
@@ -75,6 +78,8 @@ pv::Ref<pv::SkeletonNode> addReflection(pv::Node& parent, const std::string& nam
 }
 
 } // namespace
+
+std::vector<NameFormat> Phase_1::formedNames() { return {kItemPicture, kRottenPicture, kListPicture}; }
 
 Phase_1::Phase_1()
     : shopkeepers_(*this, "shopkeepers", repeated(kShopkeeperIdle, 1), 8.5s),
@@ -133,8 +138,8 @@ void Phase_1::buildStall() {
     addPicture(*stallLayer_, "Stall1_down-part.png", {513, 396}, 1);
     auto addItems = [this](int first, int last) {
         for (int n = first; n <= last; ++n) {
-            auto sprite = addPicture(*stallLayer_, numbered("Stall1_Fresh_Food", n),
-                                     stall::kHomePoints[static_cast<size_t>(n)], 2, Fit::Mean);
+            auto sprite =
+                addPicture(*stallLayer_, kItemPicture(n), stall::kHomePoints[static_cast<size_t>(n)], 2, Fit::Mean);
             if (stall::kindOfItem(n) != 0) sprite->setTag(stall::kindOfItem(n));
             items_[static_cast<size_t>(n)] = sprite;
         }
@@ -142,8 +147,8 @@ void Phase_1::buildStall() {
     addItems(1, 47);
     for (int i = 1; i <= stall::kRotten; ++i) {
         auto& place = item(places_[static_cast<size_t>(i)]);
-        rotten_[static_cast<size_t>(i)] = addPicture(
-            *stallLayer_, numbered("Stall1_Bad_food", draw_.rotten[static_cast<size_t>(i - 1)]), {0, 0}, 2, Fit::Mean);
+        rotten_[static_cast<size_t>(i)] =
+            addPicture(*stallLayer_, kRottenPicture(draw_.rotten[static_cast<size_t>(i - 1)]), {0, 0}, 2, Fit::Mean);
         rotten_[static_cast<size_t>(i)]->setPosition(place.position());
         place.setScale(0);
     }
@@ -192,8 +197,7 @@ void Phase_1::buildTrolley() {
     addPicture(*trolley_, "Phase_1_Cart_back-part.png", {164, 154}, 11, Fit::None);
     for (int i = 1; i <= stall::kRotten; ++i)
         replacements_[static_cast<size_t>(i)] =
-            addPicture(*trolley_, numbered("Stall1_Fresh_Food", places_[static_cast<size_t>(i)]), replacementSpot(), 13,
-                       Fit::None);
+            addPicture(*trolley_, kItemPicture(places_[static_cast<size_t>(i)]), replacementSpot(), 13, Fit::None);
     addPicture(*trolley_, "Phase_1_Cart_front-part.png", {150, 163}, 14, Fit::None);
 }
 
@@ -206,8 +210,7 @@ void Phase_1::buildList() {
         auto i = static_cast<size_t>(k);
         FoodKind kind = draw_.wanted[i - 1];
         bubbles_[i] = addPicture(*stallLayer_, "Phase_1_bubble.png", {170.0f * k + w, -112}, 99);
-        listPictures_[i] = addPicture(*stallLayer_, numbered("Phase_1_Penal_food", kind), {170.0f * k + w, -112}, 99,
-                                      Fit::Design, 0.8f);
+        listPictures_[i] = addPicture(*stallLayer_, kListPicture(kind), {170.0f * k + w, -112}, 99, Fit::Design, 0.8f);
         listPictures_[i]->setTag(kind);
         pv::logf("Random_Numbers[%d] : %d", k, kind);
         ticks_[i] = addPicture(*stallLayer_, "Phase_1_correct.png", {kTickX[i - 1] + w, -100}, 99);
@@ -341,7 +344,7 @@ void Phase_1::startShopkeeperReaction() {
 }
 
 void Phase_1::Bees_Animation() {
-    if (beeSound_ == 0) beeSound_ = sound::effect("HONEY BEE.mp3", true);
+    if (beeSound_ == 0) beeSound_ = loopEffect("HONEY BEE.mp3");
     std::array<pv::Vec2, 2> targets;
     for (auto& t : targets)
         t = {static_cast<float>(chance::number(1301, -100)), static_cast<float>(chance::number(901, 100))};

@@ -19,6 +19,8 @@ class Phase_1 : public BaseScene {
 public:
     Phase_1();
     static pv::Ref<pv::Scene> scene() { return sceneOf<Phase_1>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
 protected:
     bool build() override;

@@ -15,12 +15,18 @@ constexpr pv::Vec2 kClosed{165, 460}, kOpen{529, 461};
 // The pencil's path over the note.
 constexpr pv::Vec2 kPencil1{318, 201}, kPencil2{252, 161}, kPencil3{333, 187};
 
-std::vector<std::string> frames(const char* stem, int count) {
-    std::vector<std::string> names;
-    for (int i = 1; i <= count; ++i) names.push_back(std::string(stem) + std::to_string(i) + ".png");
-    return names;
-}
+// The chore's backdrop, and the frames of its little animations.
+constexpr NameFormat kBackdrop{"ph2_popup%d_bg.png", {1, 7}};
+constexpr NameFormat kDust{"ph2_popup1_dust0%d.png", {1, 2}};
+constexpr NameFormat kPuddle{"ph2_popup2_waterlogging00%d.png", {1, 3}};
+constexpr NameFormat kShower{"ph2_popup5_sower-ani0%d.png", {1, 2}};
+constexpr NameFormat kShowerFoam{"ph2_popup5_showerfoam0%d.png", {1, 2}};
+constexpr NameFormat kDishFoam{"ph2_popup7_bubblefoam0%d.png", {1, 2}};
 } // namespace
+
+std::vector<NameFormat> Phase2_popup::formedNames() {
+    return {kBackdrop, kDust, kPuddle, kShower, kShowerFoam, kDishFoam};
+}
 
 bool Phase2_popup::init() {
     setBackKeyEnabled(false);
@@ -42,7 +48,7 @@ pv::Ref<pv::Sprite> Phase2_popup::part(const std::string& file, pv::Vec2 at) {
 void Phase2_popup::Popup_Animation(int kind) {
     removeAllChildren();
     parts_.clear();
-    background_ = addPicture(*this, "ph2_popup" + std::to_string(kind) + "_bg.png", design(kClosed), 0, Fit::None, 0);
+    background_ = addPicture(*this, kBackdrop(kind), design(kClosed), 0, Fit::None, 0);
     background_->setTag(kind);
     background_->run(pv::sequence(pv::spawn(pv::moveTo(0.5s, design(kOpen)), pv::scaleTo(0.5s, 0.8f * RatioMean())),
                                   pv::call(this, &Phase2_popup::Start_Animation)));
@@ -94,7 +100,7 @@ float Phase2_popup::playSweep() {
     auto& dustpan = *parts_[1];
     dustpan.run(pv::sequence(pv::spawn(pv::moveTo(0.7s, {61, 141}), pv::rotateBy(0.5s, 10)),
                              pv::spawn(pv::moveTo(0.7s, {41, 141}), pv::rotateBy(0.5s, -10))));
-    for (size_t dust : {2u, 3u}) parts_[dust]->run(pv::animate(frames("ph2_popup1_dust0", 2), 0.4s, 4));
+    for (size_t dust : {2u, 3u}) parts_[dust]->run(pv::animate(kDust.every(), 0.4s, 4));
     parts_[4]->run(pv::repeat(4, pv::sequence(pv::rotateBy(0.4s, 15), pv::rotateBy(0.4s, -15))));
     return 4.0f;
 }
@@ -109,7 +115,7 @@ void Phase2_popup::buildMop() {
 float Phase2_popup::playMop() {
     parts_[2]->run(pv::repeat(2, pv::sequence(pv::moveTo(0.4s, {293, 200}), pv::moveTo(0.4s, {240, 250}),
                                               pv::moveTo(0.4s, {293, 260}), pv::moveTo(0.4s, {303, 239}))));
-    parts_[1]->run(pv::animate(frames("ph2_popup2_waterlogging00", 3), 1.4s, 1));
+    parts_[1]->run(pv::animate(kPuddle.every(), 1.4s, 1));
     parts_[1]->run(pv::sequence(pv::delay(3.0s), pv::hide()));
     return 4.0f;
 }
@@ -162,8 +168,8 @@ void Phase2_popup::buildShower() {
 }
 
 float Phase2_popup::playShower() {
-    parts_[0]->run(pv::animate(frames("ph2_popup5_sower-ani0", 2), 0.4s, 6));
-    parts_[1]->run(pv::animate(frames("ph2_popup5_showerfoam0", 2), 0.4s, 4));
+    parts_[0]->run(pv::animate(kShower.every(), 0.4s, 6));
+    parts_[1]->run(pv::animate(kShowerFoam.every(), 0.4s, 4));
     for (pv::Vec2 at : {pv::Vec2{134, 93}, pv::Vec2{191, 80}, pv::Vec2{257, 90}, pv::Vec2{327, 88}}) {
         auto bubble = addPicture(*background_, "ph2_popup5_showerbubble.png", at, 0, Fit::None, 0.3f);
         bubble->run(pv::spawn(pv::moveBy(2.0s, {0, 80}), pv::scaleTo(2.0s, 1.0f)));
@@ -204,6 +210,6 @@ float Phase2_popup::playTeeth() {
     parts_[2]->run(pv::fadeTo(2.0s, 255));
     parts_[3]->run(pv::repeat(3, pv::sequence(pv::spawn(pv::moveTo(0.7s, {470, 148}), pv::rotateBy(0.7s, 5)),
                                               pv::spawn(pv::moveTo(0.7s, {570, 148}), pv::rotateBy(0.7s, -5)))));
-    parts_[1]->run(pv::animate(frames("ph2_popup7_bubblefoam0", 2), 0.4s, 6));
+    parts_[1]->run(pv::animate(kDishFoam.every(), 0.4s, 6));
     return 5.0f;
 }

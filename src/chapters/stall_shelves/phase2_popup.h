@@ -7,12 +7,15 @@
 
 #include "platform/scene/layer.h"
 #include "platform/scene/sprite.h"
+#include "shell/formed_names.h"
 
 #include <vector>
 
 class Phase2_popup : public pv::Layer {
 public:
     static pv::Ref<Phase2_popup> create() { return pv::create<Phase2_popup>(); }
+    /// The picture names the popup forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
     bool init() override;
 
     /// Opens the popup of chore 1 to 7, rebuilt from scale 0 at the closed place; the chore's

@@ -27,7 +27,7 @@ OptionPicker::OptionPicker(pv::Node& parent, const PickerLayout& layout, float l
     down_ = addPicture(parent, layout_.downArrow, {0, 0}, layout_.z, Fit::None);
     for (size_t i = 0; i < layout_.buttons.size(); ++i)
         buttons_.push_back(
-            addPicture(parent, treats::fill(layout_.buttonOff, static_cast<int>(i) + 1), {0, 0}, layout_.z, Fit::None));
+            addPicture(parent, layout_.buttonOff(static_cast<int>(i) + 1), {0, 0}, layout_.z, Fit::None));
     for (auto* node : std::initializer_list<pv::Sprite*>{up_.get(), down_.get()}) fitScale(*node, Fit::Mean);
     for (auto& b : buttons_) fitScale(*b, Fit::Mean);
     panels_[0]->setTag(treats::tag::kPanel);
@@ -87,7 +87,7 @@ void OptionPicker::selectedButton(int n) {
     up_->setOpacity(kInactive);
     down_->setOpacity(kActive);
     for (int k = 1; k <= static_cast<int>(buttons_.size()); ++k)
-        button(k).setPicture(treats::fill(k == n ? layout_.buttonOn : layout_.buttonOff, k));
+        button(k).setPicture((k == n ? layout_.buttonOn : layout_.buttonOff)(k));
 }
 
 void OptionPicker::Hide_all() {

@@ -12,6 +12,7 @@
 // screen: then the whole column moves left just enough to stay on it.
 
 #include "platform/scene/sprite.h"
+#include "shell/formed_names.h"
 
 #include <array>
 #include <functional>
@@ -21,7 +22,7 @@
 struct PickerLayout {
     std::vector<int> optionCounts;                         ///< options of categories 1, 2, ...
     std::function<std::string(int category, int k)> thumb; ///< a thumbnail's picture
-    std::string buttonOff, buttonOn;                       ///< "%d" formats of the category buttons
+    NameFormat buttonOff{}, buttonOn{};                    ///< the category buttons, off and on
     std::vector<pv::Vec2> buttons;                         ///< design places of the buttons
     std::array<pv::Vec2, 6> slots;                         ///< thumbnail places 1 to 6
     /// Moves one thumbnail from its slot (the wardrobe nudges a few); none when empty.

@@ -29,7 +29,13 @@ int& choice(int category, int cake) { return (*kChoices[category])[static_cast<s
 
 int drawCakeType() { return static_cast<int>(pv::random::arc4random() & 1) + 1; }
 
+// The picker's four category buttons, off and on.
+constexpr NameFormat kButtonOff{"ph7_view1_panel%d_off.png", {1, 4}};
+constexpr NameFormat kButtonOn{"ph7_view1_panel%d_on.png", {1, 4}};
+
 } // namespace
+
+std::vector<NameFormat> phase7_cakeview1::formedNames() { return {kButtonOff, kButtonOn}; }
 
 bool phase7_cakeview1::build() {
     phase7_view = 1;
@@ -63,7 +69,7 @@ bool phase7_cakeview1::build() {
         *this,
         cakePickerLayout(
             {5, 6, 6, 6}, [this](int category, int k) { return treats::cakeThumbPicture(cakeType_, category, k); },
-            "ph7_view1_panel%d_off.png", "ph7_view1_panel%d_on.png", 0),
+            kButtonOff, kButtonOn, 0),
         x());
     done_ = addPicture(*this, "phase10_Done.png", doneButtonPlace(*this), 0, Fit::Mean);
     done_->setTag(treats::tag::kDone);

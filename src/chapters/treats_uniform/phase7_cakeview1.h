@@ -14,6 +14,8 @@
 class phase7_cakeview1 : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<phase7_cakeview1>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     void create_Thumb();
     void cake_action();

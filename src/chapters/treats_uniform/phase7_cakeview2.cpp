@@ -40,7 +40,13 @@ const std::array<const char*, 4> kManExpressions{"Idle_EB", "Idle", "Happy", "Sa
 const std::array<const char*, 4> kMomExpressions{"Idle", "Idle_Eb", "Laughing", "Up"};
 const std::array<const char*, 3> kNo{"NO I DON'T NEED THIS .mp3", "NO .mp3", "NOT THIS 1 .mp3"};
 
+// The picker's four category buttons, off and on.
+constexpr NameFormat kButtonOff{"ph7_view2_panelobject%d_off.png", {1, 4}};
+constexpr NameFormat kButtonOn{"ph7_view2_panelobject%d_on.png", {1, 4}};
+
 } // namespace
+
+std::vector<NameFormat> phase7_cakeview2::formedNames() { return {kButtonOff, kButtonOn}; }
 
 bool phase7_cakeview2::build() {
     phase7_view = 2;
@@ -65,8 +71,8 @@ bool phase7_cakeview2::build() {
     picker_ = std::make_unique<OptionPicker>(
         *this,
         cakePickerLayout(
-            {6, 6, 6, 6}, [](int category, int k) { return treats::wrappingThumbPicture(category, k); },
-            "ph7_view2_panelobject%d_off.png", "ph7_view2_panelobject%d_on.png", 2),
+            {6, 6, 6, 6}, [](int category, int k) { return treats::wrappingThumbPicture(category, k); }, kButtonOff,
+            kButtonOn, 2),
         x());
     slideInPicker();
     done_ = addPicture(*this, "phase10_Done.png", doneButtonPlace(*this), 2, Fit::Mean);

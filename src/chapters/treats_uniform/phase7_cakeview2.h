@@ -19,6 +19,8 @@
 class phase7_cakeview2 : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<phase7_cakeview2>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     void character_action();
     void Hint_bubble_action();

@@ -50,8 +50,7 @@ bool phase7_candyView1::build() {
     addPicture(*this, "candyview1_stand.png", {512, 273}, 0);
     for (int plate = 1; plate <= 8; ++plate) {
         auto& sprite = plates_[static_cast<size_t>(plate)];
-        sprite =
-            addPicture(*this, treats::fill("candyview1_plate_candy0%d.png", plate), treats::sortingPlate(plate), 0);
+        sprite = addPicture(*this, treats::kPlatePicture(plate), treats::sortingPlate(plate), 0);
         sprite->setTag(treats::tag::kBowl + plate);
     }
 
@@ -62,7 +61,7 @@ bool phase7_candyView1::build() {
     for (int candy = 1; candy <= treats::kLastCandy; ++candy) {
         bool loose = candy >= treats::kFirstLooseCandy;
         pv::Vec2 at = loose ? treats::candyPlace(start_[static_cast<size_t>(candy)]) : treats::candyPlace(candy);
-        auto sprite = addPicture(*this, treats::fill("candyview1_candy0%d.png", candy), at, 10, Fit::Mean);
+        auto sprite = addPicture(*this, treats::kCandyPicture(candy), at, 10, Fit::Mean);
         candies_[static_cast<size_t>(candy)] = sprite;
         sprite->setTag(treats::tag::kCandy + candy);
         if (!loose) continue;

@@ -116,7 +116,7 @@ bool phase7_candyView2::build() {
     randomgenerate();
     for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
         auto& picture = held_pictures_[static_cast<size_t>(kind)];
-        picture = addPicture(*this, treats::fill("candyview2_hand_select_candy0%d.png", kind), kHeldAt, 10, Fit::Mean);
+        picture = addPicture(*this, treats::kHeldCandyPicture(kind), kHeldAt, 10, Fit::Mean);
         picture->setVisible(false);
     }
     bagcandyGenerate();
@@ -175,8 +175,7 @@ void phase7_candyView2::addTrolley() {
 void phase7_candyView2::addJars() {
     for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
         auto& jar = jars_[static_cast<size_t>(kind)];
-        jar =
-            addPicture(*this, treats::fill("candyview1_plate_candy0%d.png", kind), kJars[static_cast<size_t>(kind)], 3);
+        jar = addPicture(*this, treats::kPlatePicture(kind), kJars[static_cast<size_t>(kind)], 3);
         jar->setTag(treats::tag::kBowl + kind);
     }
     // The jars, their candies, pick zones and hints move left together by what would run off
@@ -194,8 +193,8 @@ void phase7_candyView2::addJars() {
     }
     for (int candy = 1; candy <= treats::kLastCandy; ++candy) {
         auto& sprite = jarCandies_[static_cast<size_t>(candy)];
-        sprite = addPicture(*this, treats::fill("candyview1_candy0%d.png", candy),
-                            kJarCandies[static_cast<size_t>(candy)], 10, Fit::Mean);
+        sprite =
+            addPicture(*this, treats::kCandyPicture(candy), kJarCandies[static_cast<size_t>(candy)], 10, Fit::Mean);
         sprite->setX(sprite->x() + jarShift_);
         sprite->setTag(treats::tag::kCandy + candy);
     }
@@ -207,8 +206,8 @@ void phase7_candyView2::addBubble() {
     bubble_->setScale(0);
     bubble_->run(pv::sequence(pv::delay(3.5s), pv::scaleTo(0.5s, RatioX(), RatioY())));
     for (size_t i = 0; i < 3; ++i) {
-        wishPictures_[i] = addPicture(*bubble_, treats::fill("candyview2_popup_candy0%d.png", static_cast<int>(i) + 1),
-                                      kWishAt[i], 0, Fit::None);
+        wishPictures_[i] =
+            addPicture(*bubble_, treats::kWishCandyPicture(static_cast<int>(i) + 1), kWishAt[i], 0, Fit::None);
         ticks_[i] = addPicture(*bubble_, "candyview2_correct.png", kWishAt[i], 1, Fit::None, 0);
     }
 }
@@ -216,7 +215,7 @@ void phase7_candyView2::addBubble() {
 void phase7_candyView2::randomgenerate() {
     wish_ = treats::drawCandyWish();
     for (size_t i = 0; i < 3; ++i) {
-        wishPictures_[i]->run(pv::animate({treats::fill("candyview2_popup_candy0%d.png", wish_[i])}, 0.2s));
+        wishPictures_[i]->run(pv::animate({treats::kWishCandyPicture(wish_[i])}, 0.2s));
         wishPictures_[i]->setTag(treats::tag::kCandyWish + wish_[i]);
     }
 }
@@ -227,10 +226,9 @@ void phase7_candyView2::bagcandyGenerate() {
     bag_->run(pv::moveTo(0.5s, design(kBagIn)));
     for (size_t i = 0; i < bagCandies_.size(); ++i) {
         pv::Vec2 slot = kBagSlots[i] + pv::Vec2{0, kBagDrop};
-        auto candy = addPicture(
-            *bag_,
-            treats::fill("candyview2_pocket_candy%d0%d.png", static_cast<int>(i / 3) + 1, static_cast<int>(i % 3) + 1),
-            slot, -1, Fit::None);
+        auto candy =
+            addPicture(*bag_, treats::kBagCandyPicture(static_cast<int>(i / 3) + 1, static_cast<int>(i % 3) + 1), slot,
+                       -1, Fit::None);
         candy->setVisible(false);
         bagCandies_[i] = candy;
     }
@@ -361,7 +359,7 @@ void phase7_candyView2::bagcandyvisible() {
     int n = delivered_;
     for (int j = 0; j < 3; ++j) {
         auto& candy = *bagCandies_[static_cast<size_t>((n - 1) * 3 + j)];
-        candy.run(pv::animate({treats::fill("candyview2_pocket_candy%d0%d.png", held_, j + 1)}, 0.2s));
+        candy.run(pv::animate({treats::kBagCandyPicture(held_, j + 1)}, 0.2s));
         candy.setVisible(true);
         candy.run(pv::moveTo(0.3s, kBagSlots[static_cast<size_t>((n - 1) * 3 + j)]));
     }
@@ -484,7 +482,7 @@ void phase7_candyView2::touchEnded(pv::Vec2 p) {
     held_ = 0;
 }
 
-void phase7_candyView2::trollySOund() { trolleySound_ = sound::effect("Trolly New.mp3", true); }
+void phase7_candyView2::trollySOund() { trolleySound_ = loopEffect("Trolly New.mp3"); }
 
 void phase7_candyView2::stopTrollySound() { sound::stop(trolleySound_); }
 

@@ -37,7 +37,13 @@ const std::vector<std::string> kIdle{"Suggest", "Idle", "Idle_EB", "Down",  "Idl
                                      "Happy",   "Idle", "Idle_EB", "Down",  "Idle", "Idle_EB",
                                      "Right",   "Idle", "Idle_EB", "Happy", "Idle", "Idle_EB"};
 
+// The cakes and candies on show on the two stands.
+constexpr NameFormat kCakePicture{"Phase7selectionView_cake0%d.png", {1, static_cast<int>(kCakes.size())}};
+constexpr NameFormat kCandyPicture{"Phase7selectionView_candy0%d.png", {1, static_cast<int>(kCandies.size())}};
+
 } // namespace
+
+std::vector<NameFormat> phase7_selectionView::formedNames() { return {kCakePicture, kCandyPicture}; }
 
 bool phase7_selectionView::build() {
     runningViewForShare = 71;
@@ -82,9 +88,9 @@ void phase7_selectionView::addStands() {
         addPicture(*candyContainer_, "Phase7selectionView_candy-stand.png", kCandyStandAt, 0, Fit::Design, kHitScale);
     candyHit_->setVisible(false);
     for (size_t i = 0; i < kCakes.size(); ++i)
-        addPicture(*cakeContainer_, "Phase7selectionView_cake0" + std::to_string(i + 1) + ".png", kCakes[i], 0);
+        addPicture(*cakeContainer_, kCakePicture(static_cast<int>(i) + 1), kCakes[i], 0);
     for (size_t i = 0; i < kCandies.size(); ++i)
-        addPicture(*candyContainer_, "Phase7selectionView_candy0" + std::to_string(i + 1) + ".png", kCandies[i], 0);
+        addPicture(*candyContainer_, kCandyPicture(static_cast<int>(i) + 1), kCandies[i], 0);
 }
 
 // The shopkeeper walks in from the left behind the stands (under their containers), with her

@@ -10,6 +10,8 @@
 class phase7_selectionView : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<phase7_selectionView>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     enum class Path { None, Candy, Cake };
 

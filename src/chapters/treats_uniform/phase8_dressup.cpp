@@ -25,18 +25,18 @@ constexpr const char* kPhotoFile = "Image_Save.png";
 // Each garment category: thumbnails, the garment's picture, where it flies, where the sparkle
 // shows and how the cashier answers.
 struct Garment {
-    const char* thumb;
-    const char* picture;
+    NameFormat thumb;   ///< the wardrobe's thumbnails, by option
+    NameFormat picture; ///< the garment on the cashier, by option
     pv::Vec2 flyTo, sparkle;
     const char* answer;
 };
 constexpr std::array<Garment, 6> kGarments{{
     {},
-    {"phase8_cap_panel0%d.png", "phase8_cap0%d.png", {500, 685}, {457, 642}, "Left_Happy"},
-    {"phase8_apron_panel0%d.png", "phase8_apron0%d.png", {510, 395}, {481, 444}, "Happy"},
-    {"phase8_top_panel0%d.png", "phase8_tops0%d.png", {510, 520}, {481, 444}, "Down"},
-    {"phase8_bottom_panel0%d.png", "phase8_bottom0%d.png", {485, 320}, {481, 362}, "Idle_EB"},
-    {"phase8_shoes_panel0%d.png", "phase8_shoes0%d.png", {485, 175}, {441, 159}, "Down"},
+    {{"phase8_cap_panel0%d.png", {1, 6}}, {"phase8_cap0%d.png", {1, 6}}, {500, 685}, {457, 642}, "Left_Happy"},
+    {{"phase8_apron_panel0%d.png", {1, 6}}, {"phase8_apron0%d.png", {1, 6}}, {510, 395}, {481, 444}, "Happy"},
+    {{"phase8_top_panel0%d.png", {1, 5}}, {"phase8_tops0%d.png", {1, 5}}, {510, 520}, {481, 444}, "Down"},
+    {{"phase8_bottom_panel0%d.png", {1, 5}}, {"phase8_bottom0%d.png", {1, 5}}, {485, 320}, {481, 362}, "Idle_EB"},
+    {{"phase8_shoes_panel0%d.png", {1, 6}}, {"phase8_shoes0%d.png", {1, 6}}, {485, 175}, {441, 159}, "Down"},
 }};
 constexpr const char* kDefaultTop = "phase8_Default_top.png";
 constexpr const char* kDefaultBottom = "phase8_default_bottom.png";
@@ -44,7 +44,18 @@ constexpr const char* kDefaultBottom = "phase8_default_bottom.png";
 const std::array<const char*, 8> kExpressions{"Idle",       "Idle_EB", "Happy", "Idle_EB",
                                               "Left_Happy", "Idle",    "Right", "Happy"};
 
+// The wardrobe's five category buttons, off and on.
+constexpr NameFormat kButtonOff{"dressup_object%d_off.png", {1, 5}};
+constexpr NameFormat kButtonOn{"dressup_object%d_on.png", {1, 5}};
+
 } // namespace
+
+std::vector<NameFormat> phase8_dressup::formedNames() {
+    std::vector<NameFormat> names{kButtonOff, kButtonOn};
+    for (size_t category = 1; category < kGarments.size(); ++category)
+        names.insert(names.end(), {kGarments[category].thumb, kGarments[category].picture});
+    return names;
+}
 
 bool phase8_dressup::build() {
     pv::logf("LanguageID => %d", LanguageID);
@@ -80,10 +91,11 @@ bool phase8_dressup::build() {
 
 void phase8_dressup::addWardrobe() {
     PickerLayout layout;
-    layout.optionCounts = {6, 6, 5, 5, 6};
-    layout.thumb = [](int category, int k) { return treats::fill(kGarments[static_cast<size_t>(category)].thumb, k); };
-    layout.buttonOff = "dressup_object%d_off.png";
-    layout.buttonOn = "dressup_object%d_on.png";
+    for (size_t category = 1; category < kGarments.size(); ++category)
+        layout.optionCounts.push_back(kGarments[category].thumb.first.last);
+    layout.thumb = [](int category, int k) { return kGarments[static_cast<size_t>(category)].thumb(k); };
+    layout.buttonOff = kButtonOff;
+    layout.buttonOn = kButtonOn;
     layout.buttons = {{959, 563}, {959, 471}, {959, 379}, {959, 287}, {959, 195}};
     layout.slots = {{{830, 553}, {830, 457}, {830, 334}, {830, 205}, {830, 553}, {830, 457}}};
     layout.nudge = [](int category, int k) -> pv::Vec2 {
@@ -219,7 +231,7 @@ void phase8_dressup::tapGarment(int category, int k, pv::Vec2 p) {
     worn = k;
     used_[static_cast<size_t>(category)] = true;
     const auto& garment = kGarments[static_cast<size_t>(category)];
-    flyer_->setPicture(treats::fill(garment.picture, k));
+    flyer_->setPicture(garment.picture(k));
     flyer_->setPosition(p);
     flyer_->stopAllActions();
     flyer_->setScale(0);
@@ -233,13 +245,13 @@ void phase8_dressup::wear(int category, int k) {
     const auto& garment = kGarments[static_cast<size_t>(category)];
     if (category == Cap) {
         if (!cap_) return;
-        if (k != 0) cap_->setPicture(treats::fill(garment.picture, k));
+        if (k != 0) cap_->setPicture(garment.picture(k));
         cap_->setOpacity(k == 0 ? 0 : 255);
         return;
     }
     auto& layer = *layers_[static_cast<size_t>(category)];
     if (k != 0) {
-        layer.setPicture(treats::fill(garment.picture, k));
+        layer.setPicture(garment.picture(k));
         layer.setScale(1);
     } else if (category == Top) {
         layer.setPicture(kDefaultTop);
@@ -299,10 +311,14 @@ void phase8_dressup::tapDone() {
     for (auto* node : picker_->nodes()) node->setVisible(false);
 }
 
+// For a photo the room and the cashier cover the buttons and panels; the stars of the bursts
+// and the garment sparkle stay out of the picture.
 void phase8_dressup::raiseCharacter(bool raised) {
     background_->setZ(raised ? 2 : -1);
     character_->setZ(raised ? 2 : 0);
     body_->setZ(raised ? 2 : 0);
+    burst_->setVisible(!raised);
+    sparkle_->setVisible(!raised);
 }
 
 bool phase8_dressup::saveScene(int width, int height) {

@@ -18,6 +18,8 @@
 class phase8_dressup : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<phase8_dressup>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     enum Category { Cap = 1, Apron, Top, Bottom, Shoes };
 

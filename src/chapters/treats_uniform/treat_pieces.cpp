@@ -47,7 +47,7 @@ void CakeView::show(int category, int k) {
     if (category == 2) {
         // Creams 3 and 4 have a front piece; it is prepared but never shown.
         bool piped = k == 3 || k == 4;
-        if (piped) front->setPicture(treats::fill("ph7_cake%d_cream0%d_front.png", type, k));
+        if (piped) front->setPicture(treats::kCreamFrontPicture(type, k));
         front->setScale(piped ? 1.0f : 0.0f);
     }
     if (k == 0) {
@@ -128,12 +128,12 @@ void PhotoHider::restore() {
 }
 
 PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::string(int, int)> thumb,
-                              std::string buttonOff, std::string buttonOn, int z) {
+                              NameFormat buttonOff, NameFormat buttonOn, int z) {
     PickerLayout layout;
     layout.optionCounts = std::move(optionCounts);
     layout.thumb = std::move(thumb);
-    layout.buttonOff = std::move(buttonOff);
-    layout.buttonOn = std::move(buttonOn);
+    layout.buttonOff = buttonOff;
+    layout.buttonOn = buttonOn;
     layout.buttons = {{948, 555}, {948, 426}, {948, 298}, {948, 172}};
     layout.slots = {{{799, 545}, {799, 435}, {799, 319}, {799, 201}, {799, 545}, {799, 435}}};
     layout.panel = "ph7_panel.png";

@@ -61,7 +61,7 @@ private:
 /// The picker of both cake scenes: four categories beside the table, with that scene's
 /// thumbnails and button pictures ("%d" formats).
 PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::string(int, int)> thumb,
-                              std::string buttonOff, std::string buttonOn, int z);
+                              NameFormat buttonOff, NameFormat buttonOn, int z);
 
 /// Where the cake scenes' Done button stands in `layer`: at its place on the 4:3 screen, between
 /// the panel's previous and next buttons, whatever the layer's wide-screen shift (the panel's

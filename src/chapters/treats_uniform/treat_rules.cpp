@@ -47,19 +47,7 @@ constexpr std::array<pv::Vec2, 9> kSortingPlates{{
 
 } // namespace
 
-std::string fill(std::string_view pattern, int a, int b) {
-    std::string out;
-    int used = 0;
-    for (size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern.compare(i, 2, "%d") == 0 && used < 2) {
-            out += std::to_string(used++ == 0 ? a : b);
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
-    return out;
-}
+std::string fill(std::string_view pattern, int a, int b) { return fillNumbers(pattern, a, b); }
 
 const std::array<CandyGroup, 8>& candyGroups() { return kGroups; }
 

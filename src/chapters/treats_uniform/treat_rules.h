@@ -6,6 +6,7 @@
 // scene, at the scanner and in the bag).
 
 #include "platform/base/geometry.h"
+#include "shell/formed_names.h"
 
 #include <array>
 #include <string>
@@ -97,6 +98,16 @@ inline int toggled(int current, int k) { return current == k ? 0 : k; }
 struct Cake {
     int type = 1, flavour = 0, cream = 0, decoration = 0, text = 0;
 };
+
+/// The candy pictures: on the sorting plates and jars (by kind), loose (by candy), in the
+/// hand (by kind), in the wish bubble (by kind) and in the bag (by kind, three a kind).
+inline constexpr NameFormat kPlatePicture{"candyview1_plate_candy0%d.png", {1, kCandyKinds}};
+inline constexpr NameFormat kCandyPicture{"candyview1_candy0%d.png", {1, kLastCandy}};
+inline constexpr NameFormat kHeldCandyPicture{"candyview2_hand_select_candy0%d.png", {1, kCandyKinds}};
+inline constexpr NameFormat kWishCandyPicture{"candyview2_popup_candy0%d.png", {1, kCandyKinds}};
+inline constexpr NameFormat kBagCandyPicture{"candyview2_pocket_candy%d0%d.png", {1, kCandyKinds}, {1, 3}};
+/// The front piece of the piped creams 3 and 4, by cake type.
+inline constexpr NameFormat kCreamFrontPicture{"ph7_cake%d_cream0%d_front.png", {1, 2}, {3, 4}};
 
 /// The cake's body: "ph7_Cake%d_flavour.png" while no flavour is chosen, else "ph7_cake%d_flavour0%d.png".
 std::string cakeBodyPicture(const Cake& cake);

@@ -15,11 +15,14 @@ namespace {
 
 constexpr int kShareCode = 51; // ShareView_Phase5_LevelSelection
 constexpr int kLevels = 20;
+constexpr NameFormat kLevelButton{"Phase5_level_%d.png", {1, kLevels}};
 constexpr float kRowY[] = {590, 455, 320, 185};
 
 pv::Vec2 buttonPoint(int i) { return {245.0f + 135.0f * static_cast<float>((i - 1) % 5), kRowY[(i - 1) / 5]}; }
 
 } // namespace
+
+std::vector<NameFormat> Phase5_LevelSelection::formedNames() { return {kLevelButton}; }
 
 bool Phase5_LevelSelection::build() {
     runningViewForShare = kShareCode;
@@ -33,7 +36,7 @@ bool Phase5_LevelSelection::build() {
     addPicture(*this, "Phase5_popup-big.png", {512, 384}, 0, Fit::Design);
 
     for (int i = 1; i <= kLevels; ++i) {
-        auto button = addPicture(*this, "Phase5_level_" + std::to_string(i) + ".png", buttonPoint(i), 10, Fit::Mean);
+        auto button = addPicture(*this, kLevelButton(i), buttonPoint(i), 10, Fit::Mean);
         button->setTag(i);
         button->setOpacity(kLocked);
         if (i <= pv::storage::settings().getInt("Phase5_Level")) button->setOpacity(kPlayable);

@@ -11,6 +11,8 @@ class ParticleSetup;
 class Phase5_LevelSelection : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<Phase5_LevelSelection>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     /// Opens the puzzle at the level in Phase5_Level.
     void GotoPlayeArea();

@@ -11,6 +11,7 @@
 #include "shell/scene_actions.h"
 #include "shell/setting_panel.h"
 
+#include <algorithm>
 #include <string>
 
 using parking::ParkingBoard;
@@ -20,14 +21,17 @@ namespace {
 constexpr int kShareCode = 52; // ShareView_Phase5_TrolyParking
 constexpr int kFreeTag = ParkingBoard::kFree;
 
-std::string pictureOf(const char* kind, int colour) {
-    return "Ph5_size" + std::to_string(parking::LevelBoxSize[static_cast<size_t>(1)]) + "_color" +
-           std::to_string(colour) + "_" + kind + ".png";
-}
+// Trolley t is drawn in colour t; a path piece is 0 straight or 1 to 4 a corner.
+constexpr NumberRange kSizes{parking::LevelBoxSize[1], parking::LevelBoxSize[1]};
+constexpr NumberRange kColours{1, std::ranges::max(parking::LevelMaxTroly)};
+constexpr NameFormat kTrolleyPicture{"Ph5_size%d_color%d_troly.png", kSizes, kColours};
+constexpr NameFormat kStandPicture{"Ph5_size%d_color%d_stand.png", kSizes, kColours};
+constexpr NameFormat kTouchPicture{"Ph5_size%d_color%d_touch.png", kSizes, kColours};
+constexpr NameFormat kPiecePicture{"Ph5_size1_color%d_connnect_%d.png", kColours, {0, 4}};
+constexpr NameFormat kLevelPicture{"Ph5_LevelMap_%d.png", {1, parking::kLevelCount}};
 
-std::string pieceOf(int colour, int piece) {
-    return "Ph5_size1_color" + std::to_string(colour) + "_connnect_" + std::to_string(piece) + ".png";
-}
+std::string pictureOf(const NameFormat& kind, int colour) { return kind(parking::LevelBoxSize[1], colour); }
+std::string pieceOf(int colour, int piece) { return kPiecePicture(colour, piece); }
 
 // Where the shared hint hand's fingertip is in its picture (28, 128 of 256 x 256).
 constexpr pv::Vec2 kHandFingertip{28.0f / 256, 0.5f};
@@ -35,6 +39,10 @@ constexpr pv::Vec2 kHandFingertip{28.0f / 256, 0.5f};
 int storedLevel() { return pv::storage::settings().getInt("Phase5_Level"); }
 
 } // namespace
+
+std::vector<NameFormat> Phase5_TrolyParking::formedNames() {
+    return {kTrolleyPicture, kStandPicture, kTouchPicture, kPiecePicture, kLevelPicture};
+}
 
 // The board appears with its trolleys and the level's title; the title shrinks away at 1.5 s,
 // the voice asks to park the trolleys at 1.75 s, the hand shows the first move at 2.5 s (until
@@ -58,11 +66,11 @@ bool Phase5_TrolyParking::build() {
     level = board_->level();
 
     addBackdrop("Ph5_bg-ipad.png", "Ph5_bg-iphone.png", 0);
-    addPicture(*this, "Ph5_LevelMap_" + std::to_string(level) + ".png", {512, 384}, 0, Fit::Design);
+    addPicture(*this, kLevelPicture(level), {512, 384}, 0, Fit::Design);
     addBoard();
     addTrolleys();
 
-    dragMarker = addPicture(*this, pictureOf("touch", 1), kParked, 100, Fit::None);
+    dragMarker = addPicture(*this, pictureOf(kTouchPicture, 1), kParked, 100, Fit::None);
     fitScale(*dragMarker, Fit::Mean);
     dragMarker->setTag(0);
 
@@ -104,15 +112,15 @@ void Phase5_TrolyParking::addBoard() {
 void Phase5_TrolyParking::addTrolleys() {
     const float scale = parking::trolleyScale(level);
     for (int t = 1; t <= board_->trolleyCount(); ++t) {
-        auto trolley =
-            addPicture(*this, pictureOf("troly", t), board_->cellCentre(board_->startCell(t)), 20, Fit::Mean, scale);
+        auto trolley = addPicture(*this, pictureOf(kTrolleyPicture, t), board_->cellCentre(board_->startCell(t)), 20,
+                                  Fit::Mean, scale);
         trolley->setTag(t);
         trolley->setRotation(board_->trolleyRotation(t));
         trolley->setAnchor(parking::kTrolleyAnchor);
         trolleys.push_back(trolley);
 
-        auto stand =
-            addPicture(*this, pictureOf("stand", t), board_->cellCentre(board_->standCell(t)), 15, Fit::Mean, scale);
+        auto stand = addPicture(*this, pictureOf(kStandPicture, t), board_->cellCentre(board_->standCell(t)), 15,
+                                Fit::Mean, scale);
         stand->setTag(t);
         stand->setRotation(board_->standRotation(t));
         stands.push_back(stand);
@@ -170,7 +178,7 @@ void Phase5_TrolyParking::touchBegan(pv::Vec2 point) {
         dragMarker->setPosition(point);
     }
     dragMarker->setTag(1);
-    dragMarker->setPicture(pictureOf("touch", picked.trolley));
+    dragMarker->setPicture(pictureOf(kTouchPicture, picked.trolley));
     showPaths();
 }
 
@@ -252,7 +260,7 @@ void Phase5_TrolyParking::trolyRunAction() {
         trolley.run(pv::sequence(pv::delay(0.125f), pv::sequence(std::move(turning)), pv::delay(0.25f),
                                  pv::call(this, &Phase5_TrolyParking::trolyArriveParticle)));
     }
-    driveMusicId = sound::effect("trolly music.mp3", true);
+    driveMusicId = loopEffect("trolly music.mp3");
 }
 
 void Phase5_TrolyParking::trolyArriveParticle(pv::Node* trolley) {

@@ -16,6 +16,8 @@ class ParticleSetup;
 class Phase5_TrolyParking : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<Phase5_TrolyParking>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     /// The drive: every trolley follows its path to its stand, all at once.
     void trolyRunAction();

@@ -1,9 +1,8 @@
-// Chapter 3 played by touch: eight hungry customers, each served what their cloud shows by
-// dragging it from the counter to the plate. A wrong item is refused and goes home, a served
-// item cannot be served twice while it hops away, and after the eighth customer touch stays off
-// while the next button pulses.
+// Chapter 3 played by touch: eight hungry customers, each served what their cloud shows. A wrong
+// item carried to the plate is refused and goes home, a served item cannot be served twice while
+// it hops away, and after the eighth customer touch stays off while the next button pulses.
 
-#include "upkeep_drive.h"
+#include "upkeep_play.h"
 
 #include <map>
 #include <set>
@@ -11,115 +10,98 @@
 namespace upkeep_test {
 namespace {
 
-constexpr pv::Vec2 kPlate{554, 270}; // where the hint's hand points
+constexpr const char* kScene = "phase3_foodview";
 
-class FoodCounterDrive : public UpkeepDrive {
+class FoodCounterPlay : public GameTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     /// The counter's items by number (those a finger can pick).
     std::map<int, Seen> counterItems() {
         std::map<int, Seen> items;
-        for (const Seen& s : nodes())
-            if (s.tag >= 1 && s.tag <= 12 && s.onScreen() && s.opacity == 255 && s.centre().y < 450 &&
-                s.box.size.width > 40)
-                items.emplace(s.tag, s);
+        for (const Seen& s : play().pictures())
+            if (int n = numberAfter(s.picture, "ph3_table_item"); n && s.opacity == 255) items.emplace(n, s);
         return items;
     }
     /// The items the customer's cloud shows.
     std::set<int> wish() {
         std::set<int> wanted;
-        for (const Seen& s : nodes())
-            if (s.tag >= 1 && s.tag <= 12 && s.onScreen() && s.centre().y > 500 && s.box.size.width > 30)
-                wanted.insert(s.tag);
+        for (const Seen& s : play().pictures())
+            if (int n = numberAfter(s.picture, "ph3_popup_item")) wanted.insert(n);
         return wanted;
     }
-    void serve(int item, bool lift = true, const std::function<void(int)>& during = nullptr) {
-        auto items = counterItems();
-        ASSERT_TRUE(items.count(item)) << "item " << item << " is not on the counter";
-        drag(items.at(item).centre(), kPlate, 20, lift, during);
+    /// Where the hint's hand points: just right of the plate's middle.
+    Box plateTarget() {
+        auto plate = play().picture("ph3_plate.png");
+        EXPECT_TRUE(plate) << "the plate waits on the counter";
+        return plate ? Box{plate->box.cx() + 33, plate->box.cy() - 4, 0, 0} : Box{554, 270, 0, 0};
     }
 };
 
-TEST_P(FoodCounterDrive, EightCustomersAreServedByTouch) {
-    start(8, "phase3_foodview", 21);
-    wait(3.5);
-    shot("food-counter-start");
-    EXPECT_TRUE(has(heard(), "WE NEED TO SERVE SOMETHING TO THE HUNGRY CUSTOMER .mp3"));
+TEST_P(FoodCounterPlay, EightCustomersAreServedAndWrongItemsRefused) {
+    Play& p = start(GetParam(), 21);
+    enter(p, kScene);
+    p.wait(2.5);
+    p.shot("food-counter-start");
+    EXPECT_TRUE(p.heard("WE NEED TO SERVE SOMETHING TO THE HUNGRY CUSTOMER .mp3"));
 
-    bool refused = false, doubleTried = false;
-    for (int customer = 1; customer <= 8; ++customer) {
-        std::set<int> wanted = wish();
-        ASSERT_GE(wanted.size(), 1u) << "customer " << customer;
-        ASSERT_LE(wanted.size(), 3u);
-        auto items = counterItems();
-        ASSERT_EQ(items.size(), 12u) << "customer " << customer << ": every item is at home";
-        if (customer == 1) {
-            // A touch goes to the first item, by number, whose box holds it: no item's middle
-            // lies in the box of an item before it, so a finger on any item picks that one.
-            for (const auto& [n, item] : items) {
-                for (const auto& [before, other] : items) {
-                    if (before < n) {
-                        EXPECT_FALSE(other.box.contains(item.centre())) << n << " under " << before;
-                    }
-                }
+    const std::set<int> wanted = wish();
+    ASSERT_GE(wanted.size(), 1u);
+    ASSERT_LE(wanted.size(), 3u);
+    auto items = counterItems();
+    ASSERT_EQ(items.size(), 12u) << "every item is on the counter";
+    // A touch goes to the first item, by number, whose box holds it: no item's middle lies in the
+    // box of an item before it, so a finger on any item picks that one.
+    for (const auto& [n, item] : items)
+        for (const auto& [before, other] : items)
+            if (before < n) {
+                EXPECT_FALSE(other.box.contains(item.box.cx(), item.box.cy())) << n << " under " << before;
             }
-        }
 
-        if (!refused) {
-            // A wrong item carried to the plate is refused and goes home.
-            int wrong = 1;
-            while (wanted.count(wrong)) ++wrong;
-            const pv::Vec2 home = items.at(wrong).centre();
-            heard();
-            drag(home, kPlate, 20, false);
-            up(kPlate);
-            wait(1.0);
-            EXPECT_TRUE(hasAny(heard(), {"NOT THIS 1 .mp3", "NO .mp3", "NO I DON'T NEED THIS .mp3"}));
-            auto after = counterItems();
-            ASSERT_TRUE(after.count(wrong));
-            EXPECT_LT(after.at(wrong).centre().distance(home), 2.0f);
-            EXPECT_EQ(wish(), wanted);
-            refused = true;
-        }
+    // A wrong item carried to the plate is refused and goes home; the wish stays.
+    const Box target = plateTarget();
+    int wrong = 1;
+    while (wanted.count(wrong)) ++wrong;
+    const Box home = items.at(wrong).box;
+    p.drag(home.cx(), home.cy(), target.x, target.y, 12, false);
+    p.up(target.x, target.y);
+    p.wait(1.0);
+    EXPECT_TRUE(heardAny(p, {"NOT THIS 1 .mp3", "NO .mp3", "NO I DON'T NEED THIS .mp3"}));
+    items = counterItems();
+    ASSERT_TRUE(items.count(wrong));
+    EXPECT_NEAR(items.at(wrong).box.cx(), home.cx(), 2);
+    EXPECT_NEAR(items.at(wrong).box.cy(), home.cy(), 2);
+    EXPECT_EQ(wish(), wanted);
 
-        for (int item : wanted) {
-            const bool last = item == *wanted.rbegin();
-            serve(item, true, [&](int step) {
-                if (customer == 1 && step == 10 && item == *wanted.begin()) shot("food-counter-drag");
-            });
-            if (!last && !doubleTried) {
-                // The served item hops away: a finger on it at once finds nothing to serve again.
-                const auto box = tagged(item);
-                if (!box.empty()) drag(box.front().centre(), kPlate, 4);
-                doubleTried = true;
-                wait(1.0);
-                EXPECT_FALSE(wish().empty()) << "the customer still waits for the rest";
-            }
-        }
-        wait(1.5);
-        EXPECT_TRUE(wish().empty()) << "customer " << customer << " took the plate";
-        wait(customer < 8 ? 7.0 : 3.0);
-    }
+    // The first wished item served hops away: a finger where it was finds nothing to serve again,
+    // and a customer who wished for more still waits for the rest.
+    const Box first = items.at(*wanted.begin()).box;
+    p.drag(first.cx(), first.cy(), target.x, target.y, 12);
+    p.shot("food-counter-served");
+    p.drag(first.cx(), first.cy(), target.x, target.y, 4);
+    p.wait(1.0);
+    EXPECT_EQ(wish().size(), wanted.size() - 1) << "one item served, once";
 
-    EXPECT_TRUE(has(heard(), "particle 2.mp3"));
-    shot("food-counter-end");
+    finish(p, kScene);
+    p.shot("food-counter-end");
+    EXPECT_TRUE(pv::play::nextButtonPulses(p));
+    EXPECT_TRUE(p.heard("particle 2.mp3"));
 
     // Touch stays off after the eighth customer, also once the pending switch-on is due.
-    wait(8.0);
-    auto items = counterItems();
-    const pv::Vec2 home = items.begin()->second.centre();
-    drag(home, kPlate, 10, false);
-    EXPECT_LT(counterItems().at(items.begin()->first).centre().distance(home), 1.0f);
-    up(kPlate);
+    p.wait(8.0);
+    items = counterItems();
+    ASSERT_FALSE(items.empty());
+    const Box still = items.begin()->second.box;
+    p.drag(still.cx(), still.cy(), target.x, target.y, 10, false);
+    EXPECT_NEAR(counterItems().at(items.begin()->first).box.cx(), still.cx(), 1);
+    p.up(target.x, target.y);
 
-    expectNextButtonPulses();
-    expectPlayed({"THINKING BUBBLE.mp3", "Tap button.mp3", "put sound.mp3", "particle 2.mp3"});
-    expectPlayedOneOf({"I AM THURSTY.mp3", "i need an ice cream.mp3", "I AM HUNGRY .mp3",
-                       "i want to have an ice cream and cold drink.mp3"});
-    expectPlayedOneOf({"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"});
+    expectHeard(p, {"THINKING BUBBLE.mp3", "Tap button.mp3", "put sound.mp3"});
+    EXPECT_TRUE(heardAny(p, {"I AM THURSTY.mp3", "i need an ice cream.mp3", "I AM HUNGRY .mp3",
+                             "i want to have an ice cream and cold drink.mp3"}));
+    EXPECT_TRUE(heardAny(p, {"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"}));
     expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, FoodCounterDrive, ::testing::ValuesIn(kScreens));
+INSTANTIATE_TEST_SUITE_P(Screens, FoodCounterPlay, ::testing::ValuesIn(kScreens), play_test::screenName);
 
 } // namespace
 } // namespace upkeep_test

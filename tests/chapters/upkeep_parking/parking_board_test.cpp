@@ -1,5 +1,5 @@
 #include "chapters/upkeep_parking/trolley_board/parking_paths.h"
-#include "parking_solver.h"
+#include "tools/play/players/parking_solver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,215 +1,131 @@
-// The trolley park played by touch alone through the headless driver: the level buttons, the
-// trolleys, their stands and the cells are found on the screen, the solver's paths are drawn as
-// finger moves, and every one of the twenty levels is parked in turn, on a tablet's screen and on
-// a wide phone's. Unlocked levels are still unlocked after a restart. With PLUMVALE_SHOTS naming
-// a folder, the screens along the way are saved there to be looked at.
+// The trolley park played by touch: every one of the twenty levels is opened from its bright
+// button on the level map and parked by the puzzle's player, on a tablet's screen and on a wide
+// phone's. Each win unlocks the next level; a path left short of its stand drives nothing;
+// unlocked levels stay unlocked after a restart, and replaying an old level unlocks nothing more.
 
 #include "app/navigation.h"
-#include "parking_solver.h"
+#include "chapters/upkeep_parking/trolley_board/parking_levels.h"
 #include "platform/scene/director.h"
 #include "platform/storage/settings.h"
-#include "upkeep_drive.h"
+#include "tools/play/players/players.h"
+#include "upkeep_play.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
 
+namespace upkeep_test {
 namespace {
+
 namespace fs = std::filesystem;
-using nlohmann::json;
-using parking::testing::Puzzle;
+constexpr const char* kLevels = "Phase5_LevelSelection";
+constexpr const char* kPuzzle = "Phase5_TrolyParking";
 
-constexpr int kFreeCell = 100;
-
-pv::Rect boxOf(const json& node) {
-    const auto& b = node["box"];
-    return {b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
-}
-
-bool near(float a, float b, float within) { return std::abs(a - b) <= within; }
-
-class ParkingDriveTest : public ::testing::TestWithParam<pv::hosts::PixelSize> {
+class ParkingPlay : public ::testing::TestWithParam<ScreenSize> {
 protected:
-    static void SetUpTestSuite() {
-        folder = fs::temp_directory_path() / ("pv_parking_drive_" + std::to_string(::getpid()));
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("pv_parking_play_" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
     }
-    static void TearDownTestSuite() { fs::remove_all(folder); }
-    void SetUp() override { fs::remove_all(folder); }
-    void TearDown() override { driver_.reset(); }
+    void TearDown() override {
+        game_.reset();
+        fs::remove_all(folder_);
+    }
 
-    /// The game started afresh on the data folder of the suite, and chapter 5 opened from its
-    /// tile on the chapter map.
-    void start() {
-        driver_.reset();
+    /// The game started on the test's own data folder (kept from one start to the next), and
+    /// chapter 5's level map opened from the chapter map.
+    Play& start() {
+        game_.reset();
         pv::storage::closeSettings(); // as a new process would, read the stored settings again
-        pv::headless::DriverOptions options;
-        options.size = GetParam();
+        pv::play::GameOptions options;
+        options.screen = GetParam();
         options.seed = 11;
         options.assets = PLUMVALE_BAKED_ASSETS;
-        options.data = (folder / "data").string();
+        options.data = folder_.string();
         std::string error;
-        driver_ = pv::headless::Driver::start(options, pv::hosts::linkedGame(), &error);
-        ASSERT_TRUE(driver_) << error;
-        // The engine launches the game once a process: a later start shows the opening screen
-        // anew, as a new process would.
-        if (run("wait 0")["scene"] != "mainscreen") pv::replaceScene(openingScene());
-        upkeep_test::openFromMap([this](const std::string& line) { return run(line); }, 4, "Phase5_LevelSelection");
-        run("wait 1.5");
+        game_ = pv::play::DrivenGame::start(options, nullptr, &error);
+        if (!game_) throw std::runtime_error("the game does not start: " + error);
+        Play& p = game_->play();
+        // The engine launches the game once a process: a later start shows the title anew.
+        p.wait(0);
+        if (p.scene() != "mainscreen") pv::replaceScene(openingScene());
+        enter(p, kLevels);
+        p.wait(1.0);
+        return p;
     }
 
-    json run(const std::string& line) {
-        json answer = driver_->run(line);
-        EXPECT_FALSE(answer.contains("error")) << line << ": " << answer.dump();
-        for (const auto& e : answer["events"]) {
-            const std::string name = e["name"];
-            if (e["kind"] == "missing") missing_.push_back(name);
-            if (e["kind"] == "effect") effects_.push_back(name);
-        }
-        return answer;
-    }
-    /// Saves the screen as NAME-WxH.png in the PLUMVALE_SHOTS folder, if one is named.
-    void shot(const std::string& name) {
-        const char* shots = std::getenv("PLUMVALE_SHOTS");
-        if (!shots) return;
-        fs::create_directories(shots);
-        const auto size = GetParam();
-        run("shot " +
-            (fs::path(shots) / (name + "-" + std::to_string(size.width) + "x" + std::to_string(size.height) + ".png"))
-                .string());
-    }
-    void tap(pv::Vec2 at) {
-        run("down " + std::to_string(at.x) + " " + std::to_string(at.y));
-        run("up " + std::to_string(at.x) + " " + std::to_string(at.y));
-    }
-
-    /// The level buttons on the map by level number, with whether each is bright.
-    std::map<int, std::pair<pv::Rect, bool>> levelButtons() {
-        std::map<int, std::pair<pv::Rect, bool>> buttons;
-        const json screen = run("nodes");
-        for (const auto& node : screen["nodes"]) {
-            const int tag = node["tag"];
-            const auto box = boxOf(node);
-            if (node["visible"] && tag >= 1 && tag <= 20 && near(box.size.width, 120, 15))
-                buttons[tag] = {box, node["opacity"] == 255};
-        }
+    /// The level buttons on the map by level, with whether each is bright.
+    std::map<int, std::pair<Box, bool>> levelButtons() {
+        std::map<int, std::pair<Box, bool>> buttons;
+        for (const Seen& s : game_->play().pictures())
+            if (int level = numberAfter(s.picture, "Phase5_level_")) buttons[level] = {s.box, s.opacity == 255};
         return buttons;
     }
 
-    /// The puzzle as a child sees it: the trolleys and their stands (both carry the trolley's
-    /// number; a stand is square, a trolley longer than wide), and the cells, where a cell's hit
-    /// box and its path piece stand centred together (the hit box drawn first).
-    Puzzle puzzleOnScreen() {
-        std::map<int, pv::Vec2> trolleys, stands;
-        std::vector<std::pair<pv::Vec2, pv::Size>> hidden;
-        const json screen = run("nodes");
-        for (const auto& node : screen["nodes"]) {
-            const int tag = node["tag"];
-            const auto box = boxOf(node);
-            if (!node["visible"] && tag == kFreeCell) hidden.emplace_back(box.center(), box.size);
-            if (!node["visible"] || tag < 1 || tag > 5 || box.size.width < 60) continue;
-            (near(box.size.width, box.size.height, 1) ? stands : trolleys)[tag] = box.center();
-        }
-        Puzzle puzzle;
-        for (size_t i = 0; i < hidden.size(); ++i) {
-            for (size_t j = i + 1; j < hidden.size(); ++j) {
-                if (hidden[i].first.distance(hidden[j].first) > 1) continue;
-                auto& c = hidden[i].first;
-                bool known = std::any_of(puzzle.centres.begin(), puzzle.centres.end(),
-                                         [&](pv::Vec2 k) { return k.distance(c) < 1; });
-                if (!known) puzzle.centres.push_back(c);
-                if (puzzle.box.width == 0) puzzle.box = hidden[i].second;
-            }
-        }
-        auto cellAt = [&](pv::Vec2 p) {
-            int best = 0;
-            for (int c = 1; c <= puzzle.cellCount(); ++c)
-                if (best == 0 || p.distance(puzzle.centres[static_cast<size_t>(c - 1)]) <
-                                     p.distance(puzzle.centres[static_cast<size_t>(best - 1)]))
-                    best = c;
-            return best;
-        };
-        for (const auto& [t, at] : trolleys) puzzle.trolleys.push_back({cellAt(at), cellAt(stands[t])});
-        return puzzle;
+    /// How often an effect was started since the events were last forgotten.
+    long count(const char* effect) {
+        const auto& events = game_->play().events();
+        return std::count_if(events.begin(), events.end(), [&](const auto& e) {
+            return e.value("kind", "") == "effect" && e.value("name", "") == effect;
+        });
     }
 
-    /// Draws a path: down on the trolley, one move a cell, up on the stand.
-    void draw(const Puzzle& puzzle, const std::vector<int>& path, const std::string& shotName) {
-        auto at = [&](int c) { return puzzle.centres[static_cast<size_t>(c - 1)]; };
-        auto point = [](pv::Vec2 p) { return std::to_string(p.x) + " " + std::to_string(p.y); };
-        run("down " + point(at(path.front())));
-        for (size_t i = 1; i < path.size(); ++i) {
-            run("move " + point(at(path[i])));
-            if (i + 1 == path.size()) shot(shotName);
-        }
-        run("up " + point(at(path.back())));
-        run("wait 0.2");
-    }
-
-    /// Taps a level's button, parks every trolley of the level as the solver finds them on the
-    /// screen, and waits for the drive and the way back to the map.
-    void play(int level, pv::Vec2 button) {
-        const std::string name = "parking-" + std::to_string(level);
-        tap(button);
-        ASSERT_EQ(run("wait 2.2")["scene"], "Phase5_TrolyParking");
-        shot(name + "-a-title");
-        run("wait 3"); // touch comes on 3 s after the puzzle's build
-        shot(name + "-b-start");
-
-        Puzzle puzzle = puzzleOnScreen();
-        ASSERT_EQ(puzzle.cellCount(), parking::LevelMaxBox[static_cast<size_t>(level)]);
-        ASSERT_EQ(puzzle.trolleyCount(), parking::LevelMaxTroly[static_cast<size_t>(level)]);
+    /// On the puzzle, touch on: a path drawn from trolley 1 to the cell before its stand
+    /// drives nothing.
+    void expectShortPathWaits() {
+        Play& p = game_->play();
+        const auto puzzle = pv::play::trolleyParkOnScreen(p);
         auto paths = parking::testing::Solver(puzzle).solve();
-        ASSERT_TRUE(paths.has_value());
-        EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "TIME TO ARRANGE THE CARDS PROPERLY.mp3"), 1)
-            << "the puzzle's opening voice";
-        effects_.clear();
-        if (level == 2) {
-            // A path left short of its stand drives nothing: the puzzle waits for it.
-            const auto& path = paths->front();
-            draw(puzzle, std::vector<int>(path.begin(), path.end() - 1), name + "-c-short");
-            run("wait 3");
-            EXPECT_EQ(run("wait 0")["scene"], "Phase5_TrolyParking");
-            EXPECT_EQ(std::count(effects_.begin(), effects_.end(), "trolly music.mp3"), 0);
-        }
-        size_t longest = 0;
-        for (size_t t = 0; t < paths->size(); ++t) {
-            draw(puzzle, (*paths)[t], name + "-c-drag" + std::to_string(t + 1));
-            longest = std::max(longest, (*paths)[t].size());
-        }
-        run("wait 1.2");
-        shot(name + "-d-drive");
-        // The drive, the last sparkle, four seconds, and the fade back to the map.
-        run("wait " + std::to_string(0.5 * static_cast<double>(longest) + 0.375 + 4.0 + 0.2));
-        ASSERT_EQ(run("wait 1.2")["scene"], "Phase5_LevelSelection");
+        ASSERT_TRUE(paths);
+        const auto& path = paths->front();
+        auto at = [&](int c) { return puzzle.centres[static_cast<size_t>(c - 1)]; };
+        p.down(at(path.front()).x, at(path.front()).y);
+        for (size_t i = 1; i + 1 < path.size(); ++i) p.move(at(path[i]).x, at(path[i]).y);
+        p.up(at(path[path.size() - 2]).x, at(path[path.size() - 2]).y);
+        p.wait(3.0);
+        EXPECT_EQ(p.scene(), kPuzzle);
+        EXPECT_EQ(count("trolly music.mp3"), 0);
+    }
+
+    /// Opens the level by its button and parks it with the puzzle's player; the map comes back.
+    void park(int level, const Box& button) {
+        Play& p = game_->play();
+        const std::string name = "parking-" + std::to_string(level);
+        p.forgetEvents();
+        p.tap(button);
+        ASSERT_TRUE(p.waitForScene(kPuzzle, 2.5)) << "level " << level << "'s button opens the puzzle";
+        p.wait(3.0); // touch comes on 3 s after the puzzle's build
+        p.shot(name + "-start");
+        const auto puzzle = pv::play::trolleyParkOnScreen(p);
+        EXPECT_EQ(puzzle.cellCount(), parking::LevelMaxBox[static_cast<size_t>(level)]);
+        EXPECT_EQ(puzzle.trolleyCount(), parking::LevelMaxTroly[static_cast<size_t>(level)]);
+        EXPECT_EQ(count("TIME TO ARRANGE THE CARDS PROPERLY.mp3"), 1) << "the puzzle's opening voice";
+        if (level == 2) expectShortPathWaits();
+        finish(p, kPuzzle);
+        ASSERT_EQ(p.scene(), kLevels);
         // One tune for the drive, a sparkle a parked trolley, one burst for the level.
-        auto count = [&](const char* effect) { return std::count(effects_.begin(), effects_.end(), effect); };
         EXPECT_EQ(count("trolly music.mp3"), 1);
         EXPECT_EQ(count("object rich sparkle.mp3"), puzzle.trolleyCount());
         EXPECT_EQ(count("particle 2.mp3"), 1);
         EXPECT_GE(count("trolly move.mp3"), 1);
+        p.wait(1.2);
     }
 
-    static inline fs::path folder;
-    std::unique_ptr<pv::headless::Driver> driver_;
-    std::vector<std::string> missing_;
-    std::vector<std::string> effects_;
+    fs::path folder_;
+    std::unique_ptr<pv::play::DrivenGame> game_;
 };
 
-TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
-    start();
+TEST_P(ParkingPlay, EveryLevelIsParkedAndStaysUnlocked) {
+    Play& p = start();
     for (int level = 1; level <= 20; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
-        if (level == 1 || level == 20) shot("parking-map-" + std::to_string(level));
+        if (level == 1 || level == 20) p.shot("parking-map-" + std::to_string(level));
         auto buttons = levelButtons();
         ASSERT_EQ(buttons.size(), 20u);
         for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
-        ASSERT_NO_FATAL_FAILURE(play(level, buttons[level].first.center()));
+        ASSERT_NO_FATAL_FAILURE(park(level, buttons[level].first));
     }
-    EXPECT_TRUE(missing_.empty()) << missing_.front();
+    EXPECT_TRUE(p.missing().empty()) << ::testing::PrintToString(p.missing());
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 
     // After a restart every level is bright, and replaying an old one unlocks nothing more.
@@ -217,11 +133,11 @@ TEST_P(ParkingDriveTest, EveryLevelIsParkedByTouchAndStaysUnlocked) {
     auto buttons = levelButtons();
     ASSERT_EQ(buttons.size(), 20u);
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
-    ASSERT_NO_FATAL_FAILURE(play(2, buttons[2].first.center()));
+    ASSERT_NO_FATAL_FAILURE(park(2, buttons[2].first));
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ParkingDriveTest,
-                         ::testing::Values(pv::hosts::PixelSize{1024, 768}, pv::hosts::PixelSize{1136, 640}));
+INSTANTIATE_TEST_SUITE_P(Screens, ParkingPlay, ::testing::ValuesIn(kScreens), play_test::screenName);
 
 } // namespace
+} // namespace upkeep_test

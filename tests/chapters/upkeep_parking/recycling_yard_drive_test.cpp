@@ -1,155 +1,121 @@
 // Chapter 6 played by touch: two rounds of the recycling yard. Each of the truck's seven things
-// goes into the bin of its material (papers 1 and 2 into the left bin, glass 3 and 4 into the
-// middle one, plastics 5 to 7 into the right one, as the bins' signs show); the three lights are
-// tapped; the three new things go into the trolley. A thing over the wrong bin is refused and
-// goes back onto the truck; a light cannot be tapped while another machine starts; a sorted
-// thing counts once; a round ends only with its third new thing in the trolley.
+// goes into the bin of its material, the three lights are tapped, and the three new things go
+// into the trolley. A thing over the wrong bin is refused and goes back onto the truck; a sorted
+// thing counts once; a light cannot be tapped while another machine starts, nor twice in a
+// round; a round ends only with its third new thing in the trolley.
 
-#include "upkeep_drive.h"
+#include "tools/play/players/players.h"
+#include "upkeep_play.h"
 
 namespace upkeep_test {
 namespace {
 
-class RecyclingYardDrive : public UpkeepDrive {
+constexpr const char* kScene = "Phase6";
+
+class RecyclingYardPlay : public GameTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
-    /// The bins from left to right (their fronts).
-    std::vector<Seen> bins() {
-        std::vector<Seen> found;
-        for (const Seen& s : nodes())
-            if (s.onScreen() && std::abs(s.box.size.width - 284) < 2 && std::abs(s.box.size.height - 314) < 2 &&
-                s.box.minY() > 250 && std::none_of(found.begin(), found.end(), [&](const Seen& f) {
-                    return f.centre().distance(s.centre()) < 10;
-                }))
-                found.push_back(s); // a bin's front, back and door are drawn over each other
-        std::sort(found.begin(), found.end(), [](const Seen& a, const Seen& b) { return a.box.minX() < b.box.minX(); });
-        return found;
-    }
     std::vector<Seen> thingsOnTruck() {
         std::vector<Seen> found;
-        for (const Seen& s : nodes())
-            if (s.onScreen() && s.tag >= 1 && s.tag <= 7 && s.box.size.width > 50 && s.box.size.width < 80 &&
-                s.centre().y < 330)
-                found.push_back(s);
+        for (const Seen& s : play().pictures())
+            if (s.tag >= 1 && s.tag <= 7 && s.box.w > 50 && s.box.w < 80 && s.box.cy() < 330) found.push_back(s);
         return found;
     }
-    std::vector<Seen> products() {
-        std::vector<Seen> found;
-        for (const Seen& s : nodes())
-            if (s.onScreen() && s.tag >= 8 && s.tag <= 10 && s.opacity == 255 && s.box.size.width > 60)
-                found.push_back(s);
-        return found;
+    /// The machines' new things, waiting (255) or in the trolley (254).
+    size_t products(int opacity) {
+        size_t n = 0;
+        for (const Seen& s : play().pictures())
+            if (s.tag >= 8 && s.tag <= 10 && s.box.w > 60 && s.opacity == opacity) ++n;
+        return n;
     }
-    /// Carries a thing low along the yard, below the bins, then up into the bin.
-    void carry(pv::Vec2 from, pv::Vec2 binCentre) {
-        down(from);
-        const pv::Vec2 low{from.x, 230}, under{binCentre.x, 230}, in{binCentre.x, binCentre.y - 20};
-        for (auto [a, b] : {std::pair{from, low}, std::pair{low, under}, std::pair{under, in}})
-            for (int i = 1; i <= 10; ++i) move(a + (b - a) * (static_cast<float>(i) / 10.0f));
-        up(in);
+    std::vector<Seen> rings() {
+        return play().pictures([](const std::string& p) { return p == "RoundIndication.png"; });
     }
-    static int binOfThing(int tag) { return tag <= 2 ? 0 : tag <= 4 ? 1 : 2; }
+    /// Carries a thing low along the yard, below the bins, then up to `to`.
+    void carry(const Box& from, float toX, float toY) {
+        Play& p = play();
+        p.down(from.cx(), from.cy());
+        float x = from.cx(), y = from.cy();
+        for (auto [tx, ty] : {std::pair{x, 230.0f}, std::pair{toX, 230.0f}, std::pair{toX, toY}}) {
+            for (int i = 1; i <= 10; ++i)
+                p.move(x + (tx - x) * static_cast<float>(i) / 10.0f, y + (ty - y) * static_cast<float>(i) / 10.0f);
+            x = tx;
+            y = ty;
+        }
+        p.up(x, y);
+    }
 };
 
-TEST_P(RecyclingYardDrive, TwoRoundsAreSortedRecycledAndLoadedByTouch) {
-    start(2, "Phase6", 13);
-    wait(5.6);
-    shot("recycling-start");
-    auto yard = bins();
-    ASSERT_EQ(yard.size(), 3u);
+TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
+    Play& p = start(GetParam(), 13);
+    enter(p, kScene);
+    p.wait(4.5); // the truck stands and touch comes on
+    p.shot("recycling-start");
+    ASSERT_EQ(thingsOnTruck().size(), 7u);
 
-    for (int round = 1; round <= 2; ++round) {
-        auto things = thingsOnTruck();
-        ASSERT_EQ(things.size(), 7u) << "round " << round;
-        if (round == 1) {
-            // Paper over the glass bin: refused, and back onto the truck when let go.
-            heard();
-            const Seen paper = *std::find_if(things.begin(), things.end(), [](const Seen& s) { return s.tag == 1; });
-            carry(paper.centre(), yard[1].centre());
-            wait(0.5);
-            EXPECT_TRUE(hasAny(heard(), {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}));
-            EXPECT_EQ(thingsOnTruck().size(), 7u);
-            wait(2.0);
-        }
-        for (int sorted = 0; sorted < 7; ++sorted) {
-            things = thingsOnTruck();
-            ASSERT_EQ(things.size(), static_cast<size_t>(7 - sorted));
-            const Seen thing = things.front();
-            if (round == 1 && sorted == 2) {
-                down(thing.centre());
-                move(thing.centre() + pv::Vec2{0, -30});
-                move({thing.centre().x, 230});
-                shot("recycling-drag");
-                up({thing.centre().x, 230});
-            }
-            const pv::Vec2 bin = yard[static_cast<size_t>(binOfThing(thing.tag))].centre();
-            carry(thing.centre(), bin);
-            ASSERT_EQ(thingsOnTruck().size(), static_cast<size_t>(6 - sorted)) << "thing " << thing.tag << " is sorted";
-            if (round == 1 && sorted == 0) {
-                // Caught again as it drops into the bin, it counts no second time: the truck
-                // stays until the seventh thing is in.
-                for (const Seen& s : nodes())
-                    if (s.tag == thing.tag && s.onScreen() && s.box.size.width > 30 && s.box.size.width < 80) {
-                        carry(s.centre(), bin);
-                        break;
-                    }
-            }
-            wait(0.4);
-        }
+    // Paper over the glass bin (the middle one): refused, and back onto the truck when let go.
+    const auto middle = p.picture("Phase6_OrangeBin_part-up.png");
+    ASSERT_TRUE(middle) << "the middle bin";
+    const auto things = thingsOnTruck();
+    const auto paper = std::find_if(things.begin(), things.end(), [](const Seen& s) { return s.tag == 1; });
+    ASSERT_NE(paper, things.end());
+    carry(paper->box, middle->box.cx(), middle->box.cy() - 20);
+    p.wait(0.5);
+    EXPECT_TRUE(heardAny(p, {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}));
+    EXPECT_EQ(thingsOnTruck().size(), 7u);
+    p.wait(2.0);
 
-        // The truck leaves; the lights open 5 s after the last thing.
-        wait(5.6);
-        yard = bins();
-        const pv::Vec2 lights[3] = {yard[0].centre() + pv::Vec2{2, 7}, yard[1].centre() + pv::Vec2{2, 7},
-                                    yard[2].centre() + pv::Vec2{2, 7}};
-        heard();
-        shot("recycling-lights");
-        tap(lights[2]);
-        tap(lights[0]); // too soon: the right machine is starting
-        wait(0.1);
-        if (round == 1) {
-            EXPECT_TRUE(has(heard(), "machine.mp3"));
+    // A thing sorted and caught again as it drops into its bin counts no second time: with six
+    // of seven in, the truck stays and the lights stay shut.
+    const auto left = p.picture("Phase6_RedBin_part-up.png");
+    ASSERT_TRUE(left) << "the left bin";
+    carry(paper->box, left->box.cx(), left->box.cy() - 20);
+    ASSERT_EQ(thingsOnTruck().size(), 6u) << "the paper is in the left bin";
+    for (const Seen& s : p.nodes())
+        if (s.tag == 1 && s.visible && s.box.w > 30 && s.box.w < 80) {
+            carry(s.box, left->box.cx(), left->box.cy() - 20);
+            break;
         }
-        wait(3.6);
-        EXPECT_TRUE(products().size() <= 1);
-        heard();
-        tap(lights[2]); // already used this round
-        wait(0.1);
-        EXPECT_FALSE(has(heard(), "machine.mp3"));
-        tap(lights[0]);
-        wait(3.6);
-        tap(lights[1]);
-        if (round == 1) shot("recycling-machines");
-        wait(6.0);
-        ASSERT_EQ(products().size(), 3u) << "round " << round << ": three new things wait for the trolley";
+    pv::play::playRecyclingUntil(p, [&](Play&) { return thingsOnTruck().size() == 1; });
+    p.wait(6.0);
+    EXPECT_EQ(thingsOnTruck().size(), 1u);
+    EXPECT_TRUE(rings().empty()) << "no light opens before the seventh thing is in";
 
-        for (int loaded = 0; loaded < 3; ++loaded) {
-            const Seen product = products().front();
-            drag(product.centre(), {740, 215}, 15, true, [&](int step) {
-                if (round == 1 && loaded == 0 && step == 4) shot("recycling-loading");
-            });
-            ASSERT_EQ(products().size(), static_cast<size_t>(2 - loaded)) << "product " << product.tag << " is loaded";
-            wait(0.3);
-            if (round == 1 && loaded == 1) {
-                // Two of three loaded: the round is not over and no new truck comes.
-                wait(9.0);
-                EXPECT_TRUE(thingsOnTruck().empty());
-                EXPECT_EQ(products().size(), 1u);
-            }
-        }
-        if (round == 1) wait(7.5);
-    }
-    wait(2.0);
-    shot("recycling-end");
-    EXPECT_TRUE(has(heard(), "particle 2.mp3"));
-    expectNextButtonPulses();
-    expectPlayed({"TIME TO RECYCLE THE ITEMS .mp3", "TIME TO COLLECT THE RECYCLE THING .mp3", "luggage van.mp3",
-                  "Tap button.mp3", "put sound.mp3", "machine.mp3", "door close.mp3", "Trolly New.mp3"});
-    expectPlayedOneOf({"VERY GOOD .mp3", "THAT'S RIGHT .mp3", "AWESOME .mp3", "GOOD .mp3", "GREAT JOB .mp3",
-                       "LOVELY .mp3", "KEEP IT UP .mp3"});
+    // The lights: one machine at a time, each once a round.
+    pv::play::playRecyclingUntil(p, [&](Play&) { return rings().size() == 3; });
+    p.wait(0.7);
+    auto lights = rings();
+    ASSERT_EQ(lights.size(), 3u);
+    std::sort(lights.begin(), lights.end(), [](const Seen& a, const Seen& b) { return a.box.cx() < b.box.cx(); });
+    p.shot("recycling-lights");
+    p.tap(lights[2].box);
+    p.tap(lights[0].box); // too soon: the right machine is starting
+    p.wait(3.6);
+    EXPECT_LE(products(255), 1u);
+    EXPECT_EQ(rings().size(), 2u) << "the left light was not used";
+    p.forgetEvents();
+    p.tap(lights[2].box); // already used this round
+    p.wait(0.1);
+    EXPECT_FALSE(p.heard("machine.mp3"));
+
+    // Two of three loaded: the round is not over and no new truck comes.
+    pv::play::playRecyclingUntil(p, [&](Play&) { return products(254) == 2; });
+    p.shot("recycling-loading");
+    p.wait(9.0);
+    EXPECT_TRUE(thingsOnTruck().empty());
+    EXPECT_EQ(products(255), 1u);
+
+    finish(p, kScene);
+    p.shot("recycling-end");
+    EXPECT_TRUE(pv::play::nextButtonPulses(p));
+    EXPECT_TRUE(p.heard("particle 2.mp3"));
+    expectHeard(p, {"TIME TO COLLECT THE RECYCLE THING .mp3", "luggage van.mp3", "Tap button.mp3", "put sound.mp3",
+                    "machine.mp3", "door close.mp3", "Trolly New.mp3"});
+    EXPECT_TRUE(heardAny(p, {"VERY GOOD .mp3", "THAT'S RIGHT .mp3", "AWESOME .mp3", "GOOD .mp3", "GREAT JOB .mp3",
+                             "LOVELY .mp3", "KEEP IT UP .mp3"}));
     expectNothingMissing();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, RecyclingYardDrive, ::testing::ValuesIn(kScreens));
+INSTANTIATE_TEST_SUITE_P(Screens, RecyclingYardPlay, ::testing::ValuesIn(kScreens), play_test::screenName);
 
 } // namespace
 } // namespace upkeep_test

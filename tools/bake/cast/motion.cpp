@@ -206,8 +206,8 @@ Json build(const Parsed& p, const RigNames& rig) {
     Json bones = Json::object();
     for (const auto& [name, what] : touched) {
         Json timelines = Json::object();
-        auto offsetAt = [&](const Key& k) {
-            auto it = k.pose.bones.find(name);
+        auto offsetAt = [&, &bone = name](const Key& k) {
+            auto it = k.pose.bones.find(bone);
             return it == k.pose.bones.end() ? BoneOffset{} : it->second;
         };
         // One timeline of keys, each key's fields from the bone's offset at that key.

@@ -2,8 +2,10 @@
 // Each part of the game's scene players, in the order a child meets the scenes; scene_plays.cpp
 // puts them in one table.
 
+#include "tools/play/players/parking_solver.h"
 #include "tools/play/scene_plays.h"
 
+#include <functional>
 #include <vector>
 
 namespace pv::play {
@@ -13,5 +15,12 @@ std::vector<ScenePlay> stallShelvesPlays();
 std::vector<ScenePlay> checkoutPlays();
 std::vector<ScenePlay> upkeepParkingPlays();
 std::vector<ScenePlay> treatsUniformPlays();
+
+/// The trolley park's board as the screen shows it: its player solves it, its test reads it too.
+parking::testing::Puzzle trolleyParkOnScreen(Play& play);
+/// The shop cleaning and the recycling yard played as their players play them, a step at a time,
+/// until `until` holds before a step (a test's checks half way) or the scene is over.
+void playCleaningUntil(Play& play, const std::function<bool(Play&)>& until);
+void playRecyclingUntil(Play& play, const std::function<bool(Play&)>& until);
 
 } // namespace pv::play

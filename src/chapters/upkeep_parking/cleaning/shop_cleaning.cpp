@@ -75,7 +75,13 @@ delivery::TruckPose truckPose(float front, float frontTyre, float frontBackTyre,
 }
 
 /// "Phase4_garbage0" and 3 make "Phase4_garbage03.png".
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n) + ".png"; }
+// The litter (also held in the picker's jaws), the tools on their board, the shelf units by
+// layout, and the delivered products on their signs and in their boxes.
+constexpr NameFormat kGarbagePicture{"Phase4_garbage0%d.png", {1, 7}};
+constexpr NameFormat kToolPicture{"Phase4_Tool_item%d.png", {1, 4}};
+constexpr NameFormat kShelfPicture{"Phase4_self0%d.png", {1, 3}};
+constexpr NameFormat kProductPicture{"Phase4_Box_product%d.png", {1, 20}};
+constexpr NameFormat kBoxPicture{"Phase4_Box_case%d.png", {1, 20}};
 
 void moveBin(const BinPose& pose, pv::Sprite& back, pv::Sprite& front, pv::Sprite& lid, pv::Sprite& mouth,
              float delay) {
@@ -89,6 +95,10 @@ void moveBin(const BinPose& pose, pv::Sprite& back, pv::Sprite& front, pv::Sprit
 }
 
 } // namespace
+
+std::vector<NameFormat> Phase4::formedNames() {
+    return {kGarbagePicture, kToolPicture, kShelfPicture, kProductPicture, kBoxPicture};
+}
 
 // The room comes with its dirt, the tool board slides in with the picker and the mop, the
 // intro voice plays at 0.7 s and one of the two tools starts to pulse a second later.
@@ -137,7 +147,7 @@ void Phase4::addDirt() {
         shelfDustRings_[i] = addRing(kShelfDust[i]);
     }
     for (size_t i = 0; i < kGarbage.size(); ++i) {
-        garbage_[i] = addPicture(*this, numbered("Phase4_garbage0", static_cast<int>(i) + 1), kGarbage[i], 5);
+        garbage_[i] = addPicture(*this, kGarbagePicture(static_cast<int>(i) + 1), kGarbage[i], 5);
         garbageRings_[i] = addRing(kGarbage[i]);
     }
     for (size_t i = 0; i < kWater.size(); ++i) {
@@ -156,7 +166,7 @@ void Phase4::addTools() {
     toolPanel_ = addPicture(*this, "Phase4_Tool_panel.png", kPanelOut, 6);
     const pv::Vec2 outs[5] = {{}, kUpperToolOut, kLowerToolOut, kUpperToolOut, kLowerToolOut};
     for (int t = 1; t <= 4; ++t) {
-        auto item = addPicture(*this, numbered("Phase4_Tool_item", t), outs[t], 7);
+        auto item = addPicture(*this, kToolPicture(t), outs[t], 7);
         item->setTag(t);
         toolItems_[static_cast<size_t>(t)] = item;
     }
@@ -173,8 +183,8 @@ void Phase4::addTools() {
     pickerClosedUp_ = addPicture(heldTool(kPicker), "garbage-picker-closed-up.png", {34, 109}, 100, Fit::None);
     pickerClosedUp_->setVisible(false);
     for (size_t i = 0; i < jawPieces_.size(); ++i) {
-        jawPieces_[i] = addPicture(heldTool(kPicker), numbered("Phase4_garbage0", static_cast<int>(i) + 1), {34, 21},
-                                   99, Fit::None);
+        jawPieces_[i] =
+            addPicture(heldTool(kPicker), kGarbagePicture(static_cast<int>(i) + 1), {34, 21}, 99, Fit::None);
         jawPieces_[i]->setVisible(false);
     }
     tips_[kMop] = addPicture(*this, "Water_back-part.png", kParked, -100, Fit::Design, 0.8f);
@@ -198,15 +208,15 @@ void Phase4::addDustBin() {
 // waits off the screen to come with the truck, and each free place has its ring.
 void Phase4::addShelvesAndBoxes() {
     for (size_t u = 0; u < 3; ++u) {
-        addPicture(*this, numbered("Phase4_self0", shelfLayouts[u]), kShelves[u], 3);
+        addPicture(*this, kShelfPicture(shelfLayouts[u]), kShelves[u], 3);
         addPicture(*this, "Phase_4_Item_panel.png", kSigns[u], 4);
     }
     for (size_t n = 0; n < 6; ++n) {
         const int tag = static_cast<int>(n) + 1;
-        signProducts_[n] = addPicture(*this, numbered("Phase4_Box_product", productNumbers[n]), kSignProducts[n], 4,
-                                      Fit::Design, 0.85f);
+        signProducts_[n] =
+            addPicture(*this, kProductPicture(productNumbers[n]), kSignProducts[n], 4, Fit::Design, 0.85f);
         signProducts_[n]->setTag(tag);
-        boxes_[n] = addPicture(*this, numbered("Phase4_Box_case", productNumbers[n]), kBoxStarts[n], 100);
+        boxes_[n] = addPicture(*this, kBoxPicture(productNumbers[n]), kBoxStarts[n], 100);
         boxes_[n]->setTag(tag);
         placeRings_[n] = addRing(shelfPlaces[n]);
     }

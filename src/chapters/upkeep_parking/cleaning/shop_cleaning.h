@@ -23,6 +23,8 @@ class ParticleSystem;
 class Phase4 : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<Phase4>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     // Voices, in the order they come.
     void Start_Sound();

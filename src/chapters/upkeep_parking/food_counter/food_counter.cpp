@@ -79,8 +79,8 @@ Arrival arrivalOf(ShopperCode code) {
 constexpr const char* kPraise[] = {"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"};
 constexpr const char* kRefusal[] = {"NOT THIS 1 .mp3", "NO .mp3", "NO I DON'T NEED THIS .mp3"};
 
-std::string tablePicture(int item) { return "ph3_table_item" + std::to_string(item) + ".png"; }
-std::string heldPicture(int item) { return "ph3_table_item_second" + std::to_string(item) + ".png"; }
+std::string tablePicture(int item) { return food_counter::kTablePicture(item); }
+std::string heldPicture(int item) { return food_counter::kHeldPicture(item); }
 
 pv::Rect designRect(pv::Rect r) {
     const pv::Vec2 at = design(r.origin.x, r.origin.y);
@@ -167,7 +167,7 @@ void phase3_foodview::addCloudAndPlate() {
     plate_ = addPicture(*this, "ph3_plate.png", kPlateHidden, 3, Fit::Design);
     plate_->setScale(0);
     for (int n = 1; n <= kItemCount; ++n) {
-        auto copy = addPicture(*plate_, "ph3_plate_item" + std::to_string(n) + ".png", kParked, 3, Fit::None);
+        auto copy = addPicture(*plate_, food_counter::kPlatePicture(n), kParked, 3, Fit::None);
         copy->setVisible(false);
         plateItems_[static_cast<size_t>(n)] = copy;
     }
@@ -186,7 +186,7 @@ void phase3_foodview::addProgress() {
     back->add(progressBar_, 3);
     addPicture(*this, "dash.png", at, 3, Fit::Mean);
     addPicture(*this, "8.png", {550, 709}, 3, Fit::Mean);
-    counter_ = addPicture(*this, "0.png", {495, 709}, 3, Fit::Mean);
+    counter_ = addPicture(*this, food_counter::kServedPicture(0), {495, 709}, 3, Fit::Mean);
 }
 
 // The customer cycle ------------------------------------------------------------------------
@@ -237,8 +237,7 @@ void phase3_foodview::Thinking_cloud_action() {
     wishPictures_.clear();
     for (size_t slot = 0; slot < wish_.size(); ++slot) {
         const int wanted = wish_[slot];
-        auto picture =
-            addPicture(*cloud_, "ph3_popup_item" + std::to_string(wanted) + ".png", kWishSlots[slot], 3, Fit::None);
+        auto picture = addPicture(*cloud_, food_counter::kWishPicture(wanted), kWishSlots[slot], 3, Fit::None);
         picture->setTag(wanted);
         wishPictures_.push_back(picture);
         pv::logf("rand=%d", wanted);
@@ -302,7 +301,7 @@ void phase3_foodview::customerServed() {
 
 void phase3_foodview::Progress_action() {
     progressBar_->run(pv::progressTo(1.0f, progressBar_->percentage() + 100.0f / kCustomers));
-    counter_->setPicture(std::to_string(customersServed) + ".png");
+    counter_->setPicture(food_counter::kServedPicture(customersServed));
 }
 
 void phase3_foodview::Set_order() { plate_->setZ(2); }

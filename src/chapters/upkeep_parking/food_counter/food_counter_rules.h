@@ -3,6 +3,7 @@
 // is, the customers' wishes, who comes next, and which line a customer says for a wish.
 
 #include "app/globals.h"
+#include "shell/formed_names.h"
 
 #include <span>
 #include <vector>
@@ -19,6 +20,14 @@ enum class Category { Food, IceCream, ColdDrink };
 Category categoryOf(int item);
 /// Items that show a picture of their own while held (lifted off their stand or basket).
 bool hasHeldPicture(int item);
+
+/// The item on the counter, held (only those with a held picture), on the plate and in the
+/// thought cloud; the counter of customers served.
+inline constexpr NameFormat kTablePicture{"ph3_table_item%d.png", {1, kItemCount}};
+inline constexpr NameFormat kHeldPicture{"ph3_table_item_second%d.png", {1, kItemCount}};
+inline constexpr NameFormat kPlatePicture{"ph3_plate_item%d.png", {1, kItemCount}};
+inline constexpr NameFormat kWishPicture{"ph3_popup_item%d.png", {1, kItemCount}};
+inline constexpr NameFormat kServedPicture{"%d.png", {0, kCustomers}};
 
 /// A wish: one to three distinct items of 1 to 12, in the order drawn.
 std::vector<int> drawWish();

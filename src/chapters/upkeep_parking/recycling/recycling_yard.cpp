@@ -26,9 +26,9 @@ constexpr int kProductZ = 10; ///< the machines' products, above the shopkeeper 
 struct BinLook {
     const char* front;
     const char* back;
-    const char* itemPrefix;    ///< the things it takes: prefix of "...0%d.png"
-    const char* machinePrefix; ///< its machine's frames: prefix of "...%d.png"
-    const char* productPrefix; ///< what its machine makes
+    NameFormat items;   ///< the things it takes, by item number
+    NameFormat machine; ///< its machine's frames
+    NameFormat product; ///< what its machine makes
     pv::Vec2 at;
     pv::Vec2 machineAt;
     pv::Vec2 dropRing;  ///< where the ring shows the bin's mouth while a thing is held
@@ -43,9 +43,9 @@ const BinLook kBins[4] = {
     {},
     {"Phase6BlueBin_part-up.png",
      "Phase6BlueBin_part-back.png",
-     "Phase6_orangebinproduct0",
-     "Phase6BlueBin_down-ani0",
-     "Phase6-redbin_product0",
+     {"Phase6_orangebinproduct0%d.png", {1, 7}},
+     {"Phase6BlueBin_down-ani0%d.png", {1, 3}},
+     {"Phase6-redbin_product0%d.png", {1, 4}},
      {839, 457},
      {141, 162},
      {846, 511},
@@ -59,9 +59,9 @@ const BinLook kBins[4] = {
      736},
     {"Phase6_OrangeBin_part-up.png",
      "Phase6_OrangeBin_part-back.png",
-     "Phase6_redbinproduct0",
-     "Phase6_OrangeBin_down-ani0",
-     "Phase6-orangebin_product0",
+     {"Phase6_redbinproduct0%d.png", {1, 7}},
+     {"Phase6_OrangeBin_down-ani0%d.png", {1, 3}},
+     {"Phase6-orangebin_product0%d.png", {1, 4}},
      {501, 457},
      {142, 159},
      {507, 511},
@@ -75,9 +75,9 @@ const BinLook kBins[4] = {
      710},
     {"Phase6_RedBin_part-up.png",
      "Phase6_RedBin_part-back.png",
-     "Phase6_bluebinproduct0",
-     "Phase6_RedBin_down-ani0",
-     "Phase6-bluebin_product0",
+     {"Phase6_bluebinproduct0%d.png", {1, 7}},
+     {"Phase6_RedBin_down-ani0%d.png", {1, 3}},
+     {"Phase6-bluebin_product0%d.png", {1, 4}},
      {171, 468},
      {142, 159},
      {178, 511},
@@ -133,9 +133,14 @@ const char* const kPraise[] = {"VERY GOOD .mp3", "THAT'S RIGHT .mp3", "AWESOME .
                                "GREAT JOB .mp3", "LOVELY .mp3",       "KEEP IT UP .mp3"};
 const char* const kWrong[] = {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"};
 
-std::string numbered(const char* prefix, int n) { return prefix + std::to_string(n) + ".png"; }
-
 } // namespace
+
+std::vector<NameFormat> Phase6::formedNames() {
+    std::vector<NameFormat> names;
+    for (int bin = 1; bin <= 3; ++bin)
+        names.insert(names.end(), {kBins[bin].items, kBins[bin].machine, kBins[bin].product});
+    return names;
+}
 
 // The yard with its three bins and the waiting trolley; the truck comes 0.1 s after the build
 // and touch comes on when it stands, about 5 s later.
@@ -179,8 +184,7 @@ void Phase6::addBins() {
         addPicture(*front, look.back, {142, 157}, -2, Fit::None);
         auto lamp = addPicture(*front, "Phase6_light-red.png", {144, 164}, 2, Fit::None);
         addPicture(*front, "Phase6_OrangeBin_down-ani04-box.png", {141, 160}, 0, Fit::None);
-        machines_[static_cast<size_t>(bin)] =
-            addPicture(*front, numbered(look.machinePrefix, 1), look.machineAt, 0, Fit::None);
+        machines_[static_cast<size_t>(bin)] = addPicture(*front, look.machine(1), look.machineAt, 0, Fit::None);
         binFronts_[static_cast<size_t>(bin)] = front;
         lights_[static_cast<size_t>(bin)] = lamp;
     }
@@ -252,9 +256,8 @@ void Phase6::funrandomItemGenerate() {
     itemNumbers = drawItemNumbers();
     for (int n = 1; n <= 7; ++n) {
         if (items_[static_cast<size_t>(n)]) items_[static_cast<size_t>(n)]->removeFromParent();
-        const char* prefix = kBins[binOfItem(n)].itemPrefix;
-        auto thing = addPicture(*this, numbered(prefix, pictureOfItem(n, itemNumbers)), {kItemStartX[n] - s, 270}, 2,
-                                Fit::Design, 0.9f);
+        auto thing = addPicture(*this, kBins[binOfItem(n)].items(pictureOfItem(n, itemNumbers)),
+                                {kItemStartX[n] - s, 270}, 2, Fit::Design, 0.9f);
         thing->setTag(n);
         thing->run(pv::moveTo(5.0f, design(kItemTruckX[n] - s, 270)));
         thing->run(delivery::DeliveryTruck::bounce());
@@ -316,7 +319,7 @@ void Phase6::entryVocal() {
     sound::effect(itemsSorted == 7 ? "TIME TO COLLECT THE RECYCLE THING .mp3" : "TIME TO RECYCLE THE ITEMS .mp3");
 }
 
-void Phase6::truckSound() { truckSoundId = sound::effect("luggage van.mp3", true); }
+void Phase6::truckSound() { truckSoundId = loopEffect("luggage van.mp3"); }
 
 void Phase6::truck_breakAnim() {
     driverLoop_.stop();
@@ -539,14 +542,14 @@ void Phase6::binopenAnimation() {
     binFront(bin).run(pv::sequence(pv::repeat(6, pv::sequence(pv::scaleTo(0.15f, 1.1f * RatioX(), RatioY()),
                                                               pv::scaleTo(0.15f, RatioX(), 1.1f * RatioY()))),
                                    pv::scaleTo(0.15f, RatioX(), RatioY())));
-    machines_[static_cast<size_t>(bin)]->run(pv::sequence(
-        pv::delay(1.8f), pv::animate({numbered(look.machinePrefix, 2), numbered(look.machinePrefix, 3)}, 0.1f, 1)));
+    machines_[static_cast<size_t>(bin)]->run(
+        pv::sequence(pv::delay(1.8f), pv::animate({look.machine(2), look.machine(3)}, 0.1f, 1)));
     const auto b = static_cast<size_t>(bin);
     productNumber[b] = previousProduct[b] = drawProduct(previousProduct[b]);
     after(2.0f, &Phase6::binopenSOund);
     if (products_[b]) products_[b]->removeFromParent();
     // It stands in front of the shopkeeper, who waits beside the right machine, so none is hidden.
-    auto product = addPicture(*this, numbered(look.productPrefix, productNumber[b]), look.productStart, kProductZ);
+    auto product = addPicture(*this, look.product(productNumber[b]), look.productStart, kProductZ);
     product->setScale(0);
     product->setTag(7 + bin);
     product->run(pv::sequence(
@@ -590,8 +593,8 @@ void Phase6::loadProduct(int bin) {
     ++productLoaded[static_cast<size_t>(bin)];
     MoveRecycledItemMethod();
     const BinLook& look = kBins[bin];
-    machines_[static_cast<size_t>(bin)]->run(pv::sequence(
-        pv::delay(0.5f), pv::animate({numbered(look.machinePrefix, 2), numbered(look.machinePrefix, 1)}, 0.1f, 1)));
+    machines_[static_cast<size_t>(bin)]->run(
+        pv::sequence(pv::delay(0.5f), pv::animate({look.machine(2), look.machine(1)}, 0.1f, 1)));
     after(0.7f, &Phase6::binopenSOund);
     products_[static_cast<size_t>(bin)]->setOpacity(254);
     recycleditedorderchange();
@@ -655,5 +658,5 @@ void Phase6::secondOnewayHint() {
     hint_->OneWayHintAnimation(0.5f, a.x, a.y, b.x, b.y, 100000000, 1);
 }
 
-void Phase6::trollySOund() { trollySoundId = sound::effect("Trolly New.mp3", true); }
+void Phase6::trollySOund() { trollySoundId = loopEffect("Trolly New.mp3"); }
 void Phase6::stopTrollySound() { sound::stop(trollySoundId); }

@@ -20,6 +20,8 @@ class ParticleSetup;
 class Phase6 : public BaseScene {
 public:
     static pv::Ref<pv::Scene> scene() { return sceneOf<Phase6>(); }
+    /// The asset names the scene forms with numbers, for a check that all are baked.
+    static std::vector<NameFormat> formedNames();
 
     // A round: the truck comes with seven things to sort.
     void funrandomItemGenerate();

@@ -16,9 +16,11 @@ import town.plumvale.engine.PlumvaleRenderer;
  * A small Java host, as an Android host would drive the library: a render thread with a GL
  * context that draws frames and runs the input queued for it, callbacks from another thread,
  * a pause, a lost context. With "full" it checks, against the test application, every call
- * the library makes back; with "smoke" (the real game) only that calls come on the GL thread.
+ * the library makes back; with "smoke" (the real game) only that calls come on the GL thread;
+ * with "photo" (the real game) it plays by touch from the title through the map into the
+ * uniform shop and shares a photo through the panel, which must reach the host as a PNG file.
  *
- * Arguments: library, EGL helper library, asset folder, data folder, full|smoke.
+ * Arguments: library, EGL helper library, asset folder, data folder, full|smoke|photo.
  */
 public final class JavaHostTest {
     static final int WIDTH = 1024;
@@ -111,10 +113,11 @@ public final class JavaHostTest {
 
     public static void main(String[] args) throws Exception {
         if (args.length != 5) {
-            System.err.println("usage: JavaHostTest LIBRARY EGL_HELPER ASSETS DATA full|smoke");
+            System.err.println("usage: JavaHostTest LIBRARY EGL_HELPER ASSETS DATA full|smoke|photo");
             System.exit(2);
         }
         boolean full = args[4].equals("full");
+        boolean photo = args[4].equals("photo");
         Path data = Path.of(args[3]);
         deleteTree(data);
         Files.createDirectories(data);
@@ -125,6 +128,12 @@ public final class JavaHostTest {
         RenderThread gl = new RenderThread(args[2], data.toString());
         gl.start();
         gl.awaitFrames(5);
+        if (photo) {
+            playToPhoto(gl, Path.of(args[2]), data);
+            gl.finish();
+            if (gl.failure != null) throw new IllegalStateException("render thread failed", gl.failure);
+            report();
+        }
         int[] pixel = new int[1];
         gl.runOnGl(() -> pixel[0] = Egl.pixel(WIDTH / 2, HEIGHT / 2));
         if (full) checkColour(pixel[0], "the card in the middle of the first frames");
@@ -191,9 +200,99 @@ public final class JavaHostTest {
             for (HostLog.Call call : calls) checkEqual(RENDER_THREAD, call.thread(), call.method());
         }
 
+        report();
+    }
+
+    static void report() {
         for (String f : failures) System.out.println("FAILED: " + f);
         System.out.println((checks - failures.size()) + " passed, " + failures.size() + " failed");
         System.exit(failures.isEmpty() ? 0 : 1);
+    }
+
+    /** A tap at a point of the 1024 x 768 design space (origin bottom left), as a finger makes it. */
+    static void tap(RenderThread gl, double x, double y) throws InterruptedException {
+        float px = (float) (x * WIDTH / 1024), py = (float) (HEIGHT - y * HEIGHT / 768);
+        gl.runOnGl(() -> PlumvaleRenderer.nativeTouchesBegin(0, px, py));
+        gl.awaitFrames(2);
+        gl.runOnGl(() -> PlumvaleRenderer.nativeTouchesEnd(0, px, py));
+        gl.awaitFrames(2);
+    }
+
+    static long count(String method) {
+        return HostLog.calls().stream().filter(c -> c.method().equals(method)).count();
+    }
+
+    /** Lets the game run until the host has been called `method` more than `before` times. */
+    static boolean awaitCall(RenderThread gl, String method, long before, double seconds) throws InterruptedException {
+        long deadline = System.nanoTime() + (long) (seconds * 1e9);
+        while (System.nanoTime() < deadline) {
+            if (count(method) > before) return true;
+            gl.awaitFrames(1);
+        }
+        return false;
+    }
+
+    static void pause(RenderThread gl, double seconds) throws InterruptedException {
+        Thread.sleep((long) (seconds * 1000));
+        gl.awaitFrames(1);
+    }
+
+    /** Width and height of a PNG file, from its header. */
+    static int[] pngSize(Path file) throws Exception {
+        byte[] bytes = Files.readAllBytes(file);
+        java.nio.ByteBuffer header = java.nio.ByteBuffer.wrap(bytes, 16, 8);
+        return new int[] {header.getInt(), header.getInt()};
+    }
+
+    /**
+     * From the title to a shared photo: play, the uniform shop's tile, the gear and the share
+     * button under it. The host learns that a scene has come from the calls it makes: the map
+     * asks for a full-screen ad 1.5 s after it opens, and every panel hides the home-screen popup.
+     */
+    static void playToPhoto(RenderThread gl, Path assets, Path data) throws Exception {
+        // The title's buttons answer 4.5 s after it comes; play is tapped until the map opens.
+        boolean mapOpened = false;
+        for (int i = 0; i < 20 && !mapOpened; ++i) {
+            long ads = count("showInterstitialAd");
+            tap(gl, 515, 328);
+            mapOpened = awaitCall(gl, "showInterstitialAd", ads, 4);
+        }
+        check(mapOpened, "play opens the map");
+        if (!mapOpened) return;
+
+        long panels = count("mainScreenFalse");
+        tap(gl, 571, 496); // the uniform shop's tile
+        boolean inScene = awaitCall(gl, "mainScreenFalse", panels, 6);
+        check(inScene, "the tile opens a scene with a panel");
+        if (!inScene) return;
+        pause(gl, 1.5); // the fade ends
+
+        // The gear opens the column; its fourth button, share, answers 1 s later.
+        double gearX = 55, gearY = 715;
+        double h = pngSize(assets.resolve("Setting_share.png"))[1];
+        tap(gl, gearX, gearY);
+        pause(gl, 1.3);
+        long shares = count("SaveImageAndroidJNI");
+        tap(gl, gearX, gearY - 4 * (h + 5) - 7);
+        boolean shared = awaitCall(gl, "SaveImageAndroidJNI", shares, 5);
+        check(shared, "the share button hands a photo to the host");
+        if (!shared) return;
+
+        HostLog.Call call = HostLog.calls().stream().filter(c -> c.method().equals("SaveImageAndroidJNI")).findFirst()
+                .orElseThrow();
+        checkEqual("Image_Save.png", call.argument(), "the file handed to the share sheet");
+        checkEqual(RENDER_THREAD, call.thread(), "the thread of the share call");
+        Path file = data.resolve(call.argument());
+        check(Files.isRegularFile(file), "the photo is in the data folder: " + file);
+        if (!Files.isRegularFile(file)) return;
+        java.awt.image.BufferedImage image = javax.imageio.ImageIO.read(file.toFile());
+        check(image != null, "the photo decodes as a PNG");
+        if (image == null) return;
+        checkEqual(WIDTH + "x" + HEIGHT, image.getWidth() + "x" + image.getHeight(), "the photo's size");
+        java.util.Set<Integer> colours = new java.util.HashSet<>();
+        for (int y = 0; y < image.getHeight(); y += 8)
+            for (int x = 0; x < image.getWidth(); x += 8) colours.add(image.getRGB(x, y));
+        check(colours.size() > 200, "the photo shows a drawn scene: " + colours.size() + " colours");
     }
 
     /** The test application draws a card of #3FA9F5 in the middle of the screen. */

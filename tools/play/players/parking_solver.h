@@ -1,7 +1,8 @@
 #pragma once
-// Finds paths for every trolley of a board, for the tests: the cells a finger can step between
-// under the path rules (a row or column neighbour, more than 80 units and less than one and a
-// half cell heights away), no cell used twice, no path through another trolley's start or stand.
+// Finds paths for every trolley of a board, for the trolley park's player and the board's tests:
+// the cells a finger can step between under the path rules (a row or column neighbour, more than
+// 80 units and less than one and a half cell heights away), no cell used twice, no path through
+// another trolley's start or stand.
 
 #include "chapters/upkeep_parking/trolley_board/parking_paths.h"
 
