@@ -94,7 +94,7 @@ protected:
     void playToTheEnd(Play& p, const std::string& label, const std::function<void()>& atPacking = {}) {
         for (int scenes = 0; scenes < 4 && !HasFatalFailure(); ++scenes) {
             const std::string scene = p.scene();
-            if (scene == kPacking) p.wait(2.0); // the goods have come to rest
+            p.wait(scene == kPacking ? 2.0 : 1.2); // the fade is over and the goods have come to rest
             p.shot("checkout-" + label + "-" + scene);
             if (scene == kPacking && atPacking) atPacking();
             const auto* player = findScenePlay(scene);

@@ -125,6 +125,7 @@ TEST_P(ShelvesPlay, WrongMovesGoBackAndTheGoodsReachTheNextButton) {
     EXPECT_LE(characterselected, 2) << "the last customer is a mother";
     for (const char* scene : {"Laser_Print_view", "MoneyCollection", "BagPackingView"}) {
         ASSERT_EQ(p.scene(), scene);
+        p.wait(1.2); // the fade is over
         p.shot(name + "till-" + scene);
         findScenePlay(scene)->finish(p);
     }

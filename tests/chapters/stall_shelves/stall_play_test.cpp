@@ -149,6 +149,7 @@ TEST_P(StallPlay, WrongMovesGoBackAndTheGoodsReachTheNextButton) {
     ASSERT_EQ(p.scene(), "Shoping_view");
     for (const char* scene : {"Shoping_view", "Laser_Print_view", "MoneyCollection", "BagPackingView"}) {
         ASSERT_EQ(p.scene(), scene);
+        p.wait(1.2); // the fade is over
         p.shot(std::string("stall-till-") + scene);
         findScenePlay(scene)->finish(p);
     }

@@ -25,11 +25,25 @@ std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, 
     const std::vector<Box> first = boxesOf(play, name);
     const float fx = at.cx() + 3 + kStep, fy = at.cy() + 3 + kStep;
     play.move(fx, fy);
-    for (const Box& b : boxesOf(play, name))
-        for (const Box& a : first)
-            if (std::abs(b.cx() - a.cx() - kStep) < 1.5f && std::abs(b.cy() - a.cy() - kStep) < 1.5f)
-                return Held{fx, fy, b.cx() - fx, b.cy() - fy};
-    return std::nullopt;
+    // The same picture in both looks, as the list keeps its order; of several that followed
+    // (a thing that happens to stand a step from another), the one nearest the finger.
+    const std::vector<Box> second = boxesOf(play, name);
+    std::optional<Held> best;
+    float bestDistance = 0;
+    auto consider = [&](const Box& a, const Box& b) {
+        if (std::abs(b.cx() - a.cx() - kStep) >= 1.5f || std::abs(b.cy() - a.cy() - kStep) >= 1.5f) return;
+        float d = std::hypot(b.cx() - fx, b.cy() - fy);
+        if (!best || d < bestDistance) {
+            best = Held{fx, fy, b.cx() - fx, b.cy() - fy};
+            bestDistance = d;
+        }
+    };
+    if (first.size() == second.size())
+        for (size_t i = 0; i < first.size(); ++i) consider(first[i], second[i]);
+    else
+        for (const Box& b : second)
+            for (const Box& a : first) consider(a, b);
+    return best;
 }
 
 void glideTo(Play& play, Held& held, float x, float y, int steps) {

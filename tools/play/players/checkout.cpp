@@ -123,6 +123,9 @@ bool payStep(Play& play) {
         glideTo(play, *held, same->cx(), same->cy());
         letGo(play, *held);
         play.wait(0.6);
+        // Taken, it lies in the drawer; else it is back at its place on the counter.
+        if (nearest(play, piece.picture, piece.box.cx(), piece.box.cy(), 2))
+            play.fail(piece.picture + " carried onto the money of its kind is not taken");
         return true;
     }
     return false;
