@@ -1,20 +1,16 @@
 // Every scene of the game at 1024 x 768 on the headless GL surface, measured against the
 // yardstick drawn on the same context in the same run: yardstick frames and scene frames take
-// turns, so a busy machine slows both alike. Per scene: the median drawn frame and game step,
-// the worst frame in play and the time to build it, in yardsticks; the textures it keeps; and,
-// once, launch to the first frame. Prints a table against the targets and writes it as CSV
+// turns, so a busy machine slows both alike. Every scene is opened as the game opens it, from
+// the hand-over globals the scene before leaves. Per scene: the median drawn frame and game
+// step, the worst frame while its timeline runs, the time to build it (the first time, and
+// again), in yardsticks; the most textures it holds; and, once, launch to the first frame. Prints a table against the
+// targets and writes it as CSV
 // (--csv=FILE, by default scenes.csv in the working folder).
 //
-// A new scene is one line in the table in scenes().
+// A new scene is one line in the table of game_scenes.cpp.
 
 #include "app/game_application.h"
-#include "app/navigation.h"
-#include "chapters/stall_shelves/phase2_shopping.h"
-#include "chapters/upkeep_parking/parking_puzzle.h"
-#include "checkout/BagPackingView.h"
-#include "checkout/MoneyCollection.h"
-#include "menus/chapter_map.h"
-#include "menus/language_selection.h"
+#include "bench/game_scenes.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/silent/silent_output.h"
 #include "platform/base/assets.h"
@@ -45,40 +41,18 @@ using namespace pv;
 using Clock = std::chrono::steady_clock;
 constexpr double kFrame = 1.0 / 60;
 
-struct SceneEntry {
-    std::string name;
-    std::function<Ref<Scene>()> make; // null when that scene is not in this build
-};
-
-// The scenes of the game, in the order a child meets them.
-std::vector<SceneEntry> scenes() {
-    std::vector<SceneEntry> list = {
-        {"title", [] { return openingScene(); }},
-        {"chapter map", [] { return chapterMapScene(); }},
-        {"language picker", [] { return LanguageSelection::scene(); }},
-        {"parking puzzle", [] { return Phase5_TrolyParking::scene(); }},
-        {"stall shopping", [] { return Phase2_View2_shoppingView::scene(); }},
-        {"weighing", [] { return weighingScene(); }},
-        {"scanner", [] { return scannerScene(); }},
-        {"bag packing", [] { return BagPackingView::scene(); }},
-        {"money", [] { return MoneyCollection::scene(); }},
-    };
-    for (int chapter = 1; chapter <= 8; ++chapter)
-        list.push_back({"chapter " + std::to_string(chapter), [chapter] { return chapterScene(chapter); }});
-    return list;
-}
-
 // The limits, in yardsticks (textures in bytes).
 constexpr double kMedianDraw = 1.0, kStep = 0.05, kBuild = 15, kLaunch = 100, kWorst = 5;
 
 struct Row {
     std::string scene;
-    double yardstickMs = 0, drawMs = 0, stepMs = 0, buildMs = 0, worstMs = 0;
+    double yardstickMs = 0, drawMs = 0, stepMs = 0, buildMs = 0, rebuildMs = 0, worstMs = 0;
     size_t textureBytes = 0;
     int drawCalls = 0;
     double draw() const { return drawMs / yardstickMs; }
     double step() const { return stepMs / yardstickMs; }
     double build() const { return buildMs / yardstickMs; }
+    double rebuild() const { return rebuildMs / yardstickMs; }
     double worst() const { return worstMs / yardstickMs; }
     bool meets() const {
         return draw() <= kMedianDraw && step() <= kStep && build() <= kBuild && worst() <= kWorst &&
@@ -167,32 +141,54 @@ std::vector<double> allYardsticks;
 
 // Seconds of play before measuring: entrances and the first idle steps are over by then.
 constexpr double kSettleSeconds = 6;
+// Builds of each scene: the first, which counts, then the same again with what outlives a
+// scene (characters' files read, fonts opened) already there.
+constexpr int kBuilds = 3;
+// Frames measured in a scene that waits for the child.
+constexpr int kMeasuredFrames = 300;
 
-void measureScene(benchmark::State& state, const SceneEntry& entry) {
+// Frames to measure of a scene that leaves by itself after `lifetime` seconds: all but the last.
+int measuredFrames(const bench::GameScene& entry) {
+    return entry.lifetime > 0 ? std::max(1, static_cast<int>(entry.lifetime / kFrame) - 2) : kMeasuredFrames;
+}
+
+void measureScene(benchmark::State& state, const bench::GameScene& entry) {
     Row row{entry.name};
     std::vector<double> yardsticks, draws, steps;
     double worst = 0;
+    size_t textures = 0;
     auto playFrame = [&] {
         double s = stage->step();
         double d = stage->draw();
         worst = std::max(worst, s + d);
+        textures = std::max(textures, director().stats().textureBytes);
         return std::pair{s, d};
     };
 
-    // An empty scene first, so that the last scene's pictures are gone and the build pays for
-    // loading its own.
-    director().run(Scene::create());
-    stage->step();
-    auto t0 = Clock::now();
-    Ref<Scene> scene = entry.make();
-    row.buildMs = msSince(t0);
-    if (!scene) {
-        state.SkipWithError("not in this build");
-        rows.push_back({entry.name});
-        return;
+    // The build: the scene made and its first frame drawn, which uploads what it did not
+    // load in its build. Each time from an empty scene whose step let the last scene's
+    // pictures go, so that the build pays for loading its own.
+    std::vector<double> builds;
+    for (int i = 0; i < kBuilds; ++i) {
+        director().run(Scene::create());
+        stage->step();
+        entry.handOver();
+        auto t0 = Clock::now();
+        Ref<Scene> scene = entry.make();
+        if (!scene) {
+            state.SkipWithError("not in this build");
+            rows.push_back({entry.name});
+            return;
+        }
+        director().run(std::move(scene));
+        stage->step();
+        stage->draw();
+        builds.push_back(msSince(t0));
     }
-    director().run(std::move(scene));
-    for (int i = 0; i < static_cast<int>(kSettleSeconds / kFrame); ++i) playFrame();
+    row.buildMs = builds.front();
+    row.rebuildMs = median({builds.begin() + 1, builds.end()});
+    if (entry.lifetime == 0)
+        for (int i = 0; i < static_cast<int>(kSettleSeconds / kFrame); ++i) playFrame();
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -202,17 +198,24 @@ void measureScene(benchmark::State& state, const SceneEntry& entry) {
         steps.push_back(s);
         draws.push_back(d);
     }
+    std::string onShow = director().runningScene()->title();
+    if (onShow != entry.className) {
+        state.SkipWithError(("the scene changed to " + onShow).c_str());
+        rows.push_back({entry.name});
+        return;
+    }
     row.yardstickMs = median(yardsticks);
     row.drawMs = median(draws);
     row.stepMs = median(steps);
     row.worstMs = worst;
-    row.textureBytes = director().stats().textureBytes;
+    row.textureBytes = textures;
     row.drawCalls = director().stats().drawCalls;
     allYardsticks.insert(allYardsticks.end(), yardsticks.begin(), yardsticks.end());
 
     state.counters["draw_yardsticks"] = row.draw();
     state.counters["step_yardsticks"] = row.step();
     state.counters["build_yardsticks"] = row.build();
+    state.counters["rebuild_yardsticks"] = row.rebuild();
     state.counters["worst_yardsticks"] = row.worst();
     state.counters["texture_MB"] = static_cast<double>(row.textureBytes) / (1 << 20);
     state.counters["draw_calls"] = row.drawCalls;
@@ -231,26 +234,28 @@ void report(const std::string& csvPath) {
     std::printf("\nyardstick %.2f ms (%s)\n", yardstick, stage->description().c_str());
     std::printf("launch to first frame %.1f yardsticks (at most %.0f)%s\n\n", launch, kLaunch,
                 launch <= kLaunch ? "" : "  MISSES");
-    std::printf("%-18s %8s %8s %8s %8s %8s %6s\n", "scene", "draw", "step", "build", "worst", "tex MB", "calls");
-    std::printf("%-18s %8.2f %8.2f %8.0f %8.0f %8s\n", "(at most)", kMedianDraw, kStep, kBuild, kWorst,
+    std::printf("%-26s %8s %8s %8s %8s %8s %8s %6s\n", "scene", "draw", "step", "build", "again", "worst", "tex MB",
+                "calls");
+    std::printf("%-26s %8.2f %8.2f %8.0f %8s %8.0f %8s\n", "(at most)", kMedianDraw, kStep, kBuild, "", kWorst,
                 mb(render::kTextureBudgetBytes).c_str());
     for (const Row& r : rows)
         if (r.yardstickMs == 0)
-            std::printf("%-18s not in this build\n", r.scene.c_str());
+            std::printf("%-26s not measured\n", r.scene.c_str());
         else
-            std::printf("%-18s %8.2f %8.3f %8.2f %8.2f %8s %6d%s\n", r.scene.c_str(), r.draw(), r.step(), r.build(),
-                        r.worst(), mb(r.textureBytes).c_str(), r.drawCalls, r.meets() ? "" : "  MISSES");
+            std::printf("%-26s %8.2f %8.3f %8.2f %8.2f %8.2f %8s %6d%s\n", r.scene.c_str(), r.draw(), r.step(),
+                        r.build(), r.rebuild(), r.worst(), mb(r.textureBytes).c_str(), r.drawCalls,
+                        r.meets() ? "" : "  MISSES");
 
     std::ofstream csv(csvPath);
     // One row a scene; the launch has a row of its own, with only its yardstick and launch columns.
-    csv << "scene,yardstick_ms,draw_yardsticks,step_yardsticks,build_yardsticks,worst_yardsticks,texture_bytes,"
-           "draw_calls,launch_yardsticks,meets_targets\n";
-    csv << "launch," << yardstick << ",,,,,,," << launch << ',' << (launch <= kLaunch ? "yes" : "no") << "\n";
+    csv << "scene,yardstick_ms,draw_yardsticks,step_yardsticks,build_yardsticks,rebuild_yardsticks,worst_yardsticks,"
+           "texture_bytes,draw_calls,launch_yardsticks,meets_targets\n";
+    csv << "launch," << yardstick << ",,,,,,,," << launch << ',' << (launch <= kLaunch ? "yes" : "no") << "\n";
     for (const Row& r : rows)
         if (r.yardstickMs > 0)
             csv << '"' << r.scene << "\"," << r.yardstickMs << ',' << r.draw() << ',' << r.step() << ',' << r.build()
-                << ',' << r.worst() << ',' << r.textureBytes << ',' << r.drawCalls << ",," << (r.meets() ? "yes" : "no")
-                << "\n";
+                << ',' << r.rebuild() << ',' << r.worst() << ',' << r.textureBytes << ',' << r.drawCalls << ",,"
+                << (r.meets() ? "yes" : "no") << "\n";
     std::printf("\nwritten to %s\n", csvPath.c_str());
 }
 
@@ -275,12 +280,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     stage = &theStage;
-    for (const SceneEntry& entry : scenes()) {
+    for (const bench::GameScene& entry : bench::gameScenes()) {
         benchmark::RegisterBenchmark(entry.name.c_str(),
-                                     [entry](benchmark::State& state) { measureScene(state, entry); })
+                                     [&entry](benchmark::State& state) { measureScene(state, entry); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(300);
+            ->Iterations(measuredFrames(entry));
     }
     benchmark::Initialize(&restCount, rest.data());
     benchmark::RunSpecifiedBenchmarks();

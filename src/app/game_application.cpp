@@ -34,9 +34,15 @@ void chooseLanguage(pv::storage::Settings& store) {
     pv::logf("isIphone => %d", isIphone ? 1 : 0);
 }
 
-// Clears the per-name skeleton-data flags that earlier versions kept.
+// The skeleton-flag names are numbered from 1000; the game itself only ever stores 1000 as the
+// last one, so a store that asks for more passes was written by something else or damaged.
+constexpr int kFirstFlagName = 1000;
+constexpr int kMostFlagPasses = 100;
+
+// Clears the per-name skeleton-data flags that earlier versions kept. A stored bound beyond the
+// names the game writes costs at most kMostFlagPasses writes, not billions, and never overflows.
 void resetSkeletonFlags(pv::storage::Settings& store) {
-    for (int i = 1000; i <= store.getInt("SpineResetData"); ++i) {
+    for (int i = kFirstFlagName; i < kFirstFlagName + kMostFlagPasses && i <= store.getInt("SpineResetData"); ++i) {
         std::string name = store.getString(std::to_string(i));
         pv::logf("%s", name.c_str());
         store.setBool("SpineDataFlag_" + name, false);
@@ -46,7 +52,7 @@ void resetSkeletonFlags(pv::storage::Settings& store) {
     store.flush();
     store.setBool("IsAppOpenFirsTime_Spine", false);
     store.flush();
-    store.setInt("SpineResetData", 1000);
+    store.setInt("SpineResetData", kFirstFlagName);
     store.flush();
 }
 

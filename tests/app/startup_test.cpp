@@ -74,4 +74,20 @@ TEST_F(Startup, ALaterLaunchLoadsTheStoredParkingProgress) {
     EXPECT_NE(std::find(hostCalls_.begin(), hostCalls_.end(), "call_multilang 13"), hostCalls_.end());
 }
 
+// A store whose skeleton-flag bound is far beyond the one name the game writes (damaged, or
+// written by something else) still starts the game at once, and the bound is put back.
+TEST_F(Startup, AHugeSkeletonFlagBoundDoesNotHoldUpTheLaunch) {
+    pv::host::setDeviceLanguage(0);
+    launch(1024, 768);
+    auto& store = pv::storage::settings();
+    store.setInt("SpineResetData", 2147483647);
+    store.setString("1000", "Mom_1");
+    store.setBool("SpineDataFlag_Mom_1", true);
+    store.flush();
+    pv::storage::closeSettings();
+    launch(1024, 768);
+    EXPECT_EQ(pv::storage::settings().getInt("SpineResetData"), 1000);
+    EXPECT_FALSE(pv::storage::settings().getBool("SpineDataFlag_Mom_1"));
+}
+
 } // namespace

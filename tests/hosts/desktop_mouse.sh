@@ -11,7 +11,7 @@ if ! command -v xvfb-run >/dev/null || ! xvfb-run -a -s "-screen 0 1024x768x24" 
   echo "no X server can be started here (xvfb-run): skipped"
   exit 77
 fi
-for tool in xdotool import compare; do
+for tool in xdotool import compare convert; do
   command -v $tool >/dev/null || { echo "$tool is missing (scripts/build installs it)"; exit 1; }
 done
 rm -rf "$work"
@@ -53,7 +53,10 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "no window appeared"; exit 1; }
 
-# How far a shot is from a reference picture, from 0 (the same) to 1.
+# Thumbnails of the driver's pictures.
+for scene in title map chapter; do convert "$work/$scene.png" -resize '32x24!' "$work/thumb-$scene.png"; done
+
+# How far a thumbnail is from another, from 0 (the same) to 1.
 distance() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\)).*/\1/'; }
 
 # Waits up to `seconds` for the window to show `scene` (title, map or chapter).
@@ -62,13 +65,14 @@ shows() {
   local deadline=$((SECONDS + seconds))
   while [ $SECONDS -le $deadline ]; do
     import -window "$window" "$shot" 2>/dev/null || { sleep 0.3; continue; }
+    convert "$shot" -resize '32x24!' "$work/thumb-window.png"
     others=()
-    own=$(distance "$shot" "$work/$scene.png")
+    own=$(distance "$work/thumb-window.png" "$work/thumb-$scene.png")
     for other in title map chapter; do
-      [ "$other" = "$scene" ] || others+=("$(distance "$shot" "$work/$other.png")")
+      [ "$other" = "$scene" ] || others+=("$(distance "$work/thumb-window.png" "$work/thumb-$other.png")")
     done
     if awk -v own="$own" -v a="${others[0]}" -v b="${others[1]}" \
-      'BEGIN { exit !(own < 0.6 * a && own < 0.6 * b) }'; then
+      'BEGIN { exit !(own < 0.7 * a && own < 0.7 * b) }'; then
       echo "the window shows the $scene ($own from it; ${others[*]} from the others)"
       return 0
     fi

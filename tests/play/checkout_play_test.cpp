@@ -29,31 +29,43 @@ struct Flow {
     const char* first; // the scene the flow's checkout begins with
     std::function<void()> handOver;
     std::function<pv::Ref<pv::Scene>()> make;
+    const char* goods; // how the goods' pictures begin on the packing table
+    size_t count;
 };
 
-const Flow kFresh{"fresh", "Shoping_view",
+const Flow kFresh{"fresh",
+                  "Shoping_view",
                   [] {
                       runningView = FlowFreshFood;
                       Phase_runningView = 1;
                       Phase_1_Rendum_number = {0, 1, 5, 9, 12, 16};
                   },
-                  Shoping_view::scene};
-const Flow kList{"list", "Laser_Print_view",
+                  Shoping_view::scene,
+                  "Shopping_machine_food-bag",
+                  5};
+const Flow kList{"list",
+                 "Laser_Print_view",
                  [] {
                      runningView = FlowShoppingList;
                      Phase_runningView = 2;
                      Phase2_MainBunch = 2;
                      candySelected = {0, 3, 7, 1, 8, 5, 2, 4, 6, 9};
                  },
-                 Laser_Print_view::scene};
-const Flow kCandy{"candy", "Laser_Print_view",
+                 Laser_Print_view::scene,
+                 "Phase2_Bunch2_ScanItem_",
+                 6};
+const Flow kCandy{"candy",
+                  "Laser_Print_view",
                   [] {
                       runningView = FlowCandy;
                       Phase_runningView = 7;
                       candyViewrandChar = {0, 5, 5, 5};
                   },
-                  Laser_Print_view::scene};
-const Flow kCake{"cake", "Laser_Print_view",
+                  Laser_Print_view::scene,
+                  "bagPackingView_pocket_candy",
+                  3};
+const Flow kCake{"cake",
+                 "Laser_Print_view",
                  [] {
                      runningView = FlowCake;
                      Phase_runningView = 7;
@@ -63,7 +75,9 @@ const Flow kCake{"cake", "Laser_Print_view",
                      ph7_card = {0, 3, 5, 5};
                      ph7_bow = {0, 6, 1, 1};
                  },
-                 Laser_Print_view::scene};
+                 Laser_Print_view::scene,
+                 "ph7_view2_paper0",
+                 3};
 
 void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
 
@@ -75,11 +89,14 @@ protected:
         pv::play::opensDirectly(flow.first, flow.handOver, flow.make)(p);
         return p;
     }
-    /// Plays scene after scene with their players until the packing ends.
-    void playToTheEnd(Play& p, const std::string& label) {
+    /// Plays scene after scene with their players until the packing ends; `atPacking` looks at
+    /// the packing table before it is played.
+    void playToTheEnd(Play& p, const std::string& label, const std::function<void()>& atPacking = {}) {
         for (int scenes = 0; scenes < 4 && !HasFatalFailure(); ++scenes) {
             const std::string scene = p.scene();
+            if (scene == kPacking) p.wait(2.0); // the goods have come to rest
             p.shot("checkout-" + label + "-" + scene);
+            if (scene == kPacking && atPacking) atPacking();
             const auto* player = findScenePlay(scene);
             ASSERT_NE(player, nullptr) << scene;
             player->finish(p);
@@ -92,6 +109,141 @@ protected:
     }
 };
 
+// The scale: a button of another food does nothing, and a bag let go away from the cart goes back
+// onto the scale and can be carried again. The scanner: after the last item the till shows the
+// true sum of the bags' tags, cents included.
+TEST_F(CheckoutPlay, TheScaleAndTheTillAnswerAsTheyShould) {
+    Play& p = open(kFresh);
+    auto bagOnScale = [&]() -> std::optional<Seen> {
+        for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_food-bag"); }))
+            if (s.opacity == 255) return s;
+        return std::nullopt;
+    };
+    p.wait(5.5); // the first bag has come and its button blinks
+    auto bag = bagOnScale();
+    ASSERT_TRUE(bag);
+    const std::string food = bag->picture.substr(std::string("Shopping_machine_food-bag").size());
+    std::optional<Seen> decoy;
+    for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_product"); }))
+        if (!s.picture.ends_with(food)) decoy = s;
+    ASSERT_TRUE(decoy);
+    p.forgetEvents();
+    p.tap(decoy->box);
+    p.wait(0.5);
+    EXPECT_FALSE(p.heard("Tap button.mp3")) << "a button of another food does nothing";
+    auto button = p.picture("Shopping_machine_product" + food);
+    ASSERT_TRUE(button);
+    p.tap(button->box);
+    p.wait(2.6);
+    p.shot("checkout-fresh-tagged");
+    p.drag(bag->box, 500, 600);
+    p.wait(1.5);
+    auto back = bagOnScale();
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->box.cx(), bag->box.cx(), 20) << "back on the scale";
+    EXPECT_NEAR(back->box.cy(), bag->box.cy(), 20);
+    findScenePlay("Shoping_view")->finish(p);
+    ASSERT_EQ(p.scene(), "Laser_Print_view");
+
+    // The scans, a bag at a time at the belt's stop (259 left of the scanner, 207 below it),
+    // until the till shows its total.
+    for (int scanned = 0; scanned < 5;) {
+        auto scanner = p.picture("scanner.png");
+        ASSERT_TRUE(scanner);
+        std::optional<Seen> item;
+        for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_food-bag"); }))
+            if (s.opacity == 255 &&
+                std::hypot(s.box.cx() - scanner->box.cx() + 259, s.box.cy() - scanner->box.cy() + 207) < 90)
+                item = s;
+        if (item && pv::play::carryToRing(p, *item, "a bag held on the scanner", 1.0))
+            ++scanned;
+        else
+            p.wait(0.5);
+        ASSERT_LT(p.time(), 200) << "the bags come to be scanned";
+    }
+    p.wait(1.4);
+    // The till's five labels come first, then each bag's tag: whole part, "." and cents.
+    std::vector<std::string> shown;
+    for (const Seen& s : p.nodes())
+        if (s.kind == "text" && s.visible) shown.push_back(s.text);
+    ASSERT_GE(shown.size(), 5u + 15u);
+    int sum = 0;
+    for (size_t t = 5; t + 2 < 5 + 15; t += 3) {
+        EXPECT_EQ(shown[t + 1], ".");
+        EXPECT_EQ(shown[t + 2].size(), 2u) << "cents in two digits: " << shown[t + 2];
+        sum += std::stoi(shown[t]) * 100 + std::stoi(shown[t + 2]);
+    }
+    EXPECT_EQ(std::stoi(shown[0] + shown[1]) * 100 + std::stoi(shown[3] + shown[4]), sum)
+        << "the till shows the true sum";
+    p.shot("checkout-fresh-total");
+    ASSERT_TRUE(p.waitForScene("MoneyCollection", 4));
+    playToTheEnd(p, "fresh-checked");
+    expectNothingMissing();
+}
+
+// The drawer: a piece dropped on the counter, before any is in, sends the hand from piece 1 to
+// piece 1's own compartment.
+TEST_F(CheckoutPlay, ADropOnTheCounterShowsPieceOnesWay) {
+    Play& p = start(kIpad, 17);
+    findScenePlay("MoneyCollection")->enter(p);
+    p.wait(0.5);
+    // Where the hand shows each kind's compartment.
+    static const float kHints[9][2] = {{0, 0},     {240, 359}, {416, 351}, {594, 347}, {761, 364},
+                                       {234, 233}, {404, 220}, {589, 209}, {771, 221}};
+    int kind = 0;
+    Box one;
+    for (int k = 1; k <= 8 && kind == 0; ++k)
+        for (const Seen& s :
+             p.pictures([k](const std::string& n) { return n == "moneyView_coin0" + std::to_string(k) + ".png"; }))
+            if (std::abs(s.box.cx() - 298) < 2 && std::abs(s.box.cy() - 625) < 2) {
+                kind = k;
+                one = s.box;
+            }
+    ASSERT_NE(kind, 0) << "piece 1 at its home";
+    p.drag(one, 900, 560);
+    float nearest = 1e9f;
+    for (int frame = 0; frame < 100; ++frame) {
+        p.wait(1.0 / 60);
+        // The hand's picture stands 50 units right of the point it shows.
+        if (auto hand = p.picture("Indication_Hand.png"))
+            nearest =
+                std::min(nearest, std::hypot(hand->box.cx() - 50 - kHints[kind][0], hand->box.cy() - kHints[kind][1]));
+    }
+    EXPECT_LT(nearest, 8.0f) << "the hand reaches piece 1's compartment";
+    playToTheEnd(p, "drawer-checked");
+}
+
+// A flow the checkout does not know, or a customer code that names nobody: nobody stands at the
+// till, only the baby at the packing, and a candy customer who is nobody still brings candies.
+TEST_F(CheckoutPlay, AnUnknownFlowOrCustomerShowsNobodyAndGoesOn) {
+    Play& p = start(kIpad, 17);
+    auto skeletons = [&p] {
+        auto seen = p.nodes();
+        return std::count_if(seen.begin(), seen.end(), [](const Seen& s) { return s.kind == "skeleton"; });
+    };
+    for (int flow : {5, 0, 73}) {
+        pv::play::opensDirectly(
+            "Laser_Print_view", [flow] { runningView = flow; }, Laser_Print_view::scene)(p);
+        p.wait(5);
+        EXPECT_EQ(p.scene(), "Laser_Print_view");
+        EXPECT_EQ(skeletons(), 0) << "nobody at the till in flow " << flow;
+        pv::play::opensDirectly(
+            "BagPackingView", [] {}, BagPackingView::scene)(p);
+        p.wait(4);
+        EXPECT_EQ(skeletons(), 1) << "only the baby, in the trolley, in flow " << flow;
+    }
+    pv::play::opensDirectly(
+        "Laser_Print_view",
+        [] {
+            runningView = FlowCandy;
+            candyViewrandChar = {0, 9, 9, 9};
+        },
+        Laser_Print_view::scene)(p);
+    EXPECT_EQ(skeletons(), 0);
+    findScenePlay("Laser_Print_view")->finish(p);
+    EXPECT_EQ(p.scene(), "MoneyCollection");
+}
+
 // Every flow, from its first checkout scene to the pulsing next button, on both screens.
 class EveryFlow : public CheckoutPlay, public ::testing::WithParamInterface<std::tuple<Flow, ScreenSize>> {};
 
@@ -102,7 +254,11 @@ std::string flowName(const ::testing::TestParamInfo<std::tuple<Flow, ScreenSize>
 TEST_P(EveryFlow, PlaysToTheNextButton) {
     const auto& [flow, screen] = GetParam();
     Play& p = open(flow, screen);
-    playToTheEnd(p, flow.name);
+    playToTheEnd(p, flow.name, [&] {
+        const char* prefix = flow.goods;
+        EXPECT_EQ(p.pictures([prefix](const std::string& n) { return n.starts_with(prefix); }).size(), flow.count)
+            << "the scanned goods lie on the packing table";
+    });
     expectNothingMissing();
 }
 

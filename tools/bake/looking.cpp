@@ -186,7 +186,8 @@ std::shared_ptr<const skeleton::SkeletonData> loadCharacter(const fs::path& json
 
 } // namespace
 
-void writeContactSheet(const fs::path& folder, const std::string& match, int columns, const fs::path& output) {
+void writeContactSheet(const fs::path& folder, const std::string& match, int columns, int cell,
+                       const fs::path& output) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".png") continue;
@@ -199,7 +200,7 @@ void writeContactSheet(const fs::path& folder, const std::string& match, int col
     for (const auto& f : files) pictures.push_back(load(f, f.lexically_relative(folder).string()));
     if (columns <= 0)
         columns = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<double>(pictures.size())))));
-    writeGrid(pictures, columns, 200, output);
+    writeGrid(pictures, columns, cell > 0 ? cell : 200, output);
 }
 
 void writeFilmStrip(const std::string& pattern, const fs::path& output) {

@@ -7,9 +7,10 @@
 
 namespace pv::bake {
 
-/// Lays out every PNG of `folder` whose name contains `match` on a grid, each over its name,
+/// Lays out every PNG of `folder` whose name contains `match` on a grid, each over its name and
+/// scaled down to at most `cell` pixels a side (200 when 0),
 /// on a checkerboard that shows transparency. Throws Error when there is nothing to show.
-void writeContactSheet(const std::filesystem::path& folder, const std::string& match, int columns,
+void writeContactSheet(const std::filesystem::path& folder, const std::string& match, int columns, int cell,
                        const std::filesystem::path& output);
 
 /// Puts the frames of `pattern` (a path with one %d, or %02d) side by side, numbered from

@@ -22,12 +22,13 @@ int main(int argc, char** argv) {
     build->add_option("-j,--jobs", options.threads, "Jobs at once (default: one a core)");
 
     std::string folder, pattern, output, filter;
-    int columns = 0;
+    int columns = 0, cell = 0;
     auto* sheet = app.add_subcommand("sheet", "Write a contact sheet of the pictures in a folder");
     sheet->add_option("folder", folder, "A folder of PNG pictures")->required();
     sheet->add_option("output", output, "The PNG to write")->required();
     sheet->add_option("--match", filter, "Only names that contain this");
     sheet->add_option("--columns", columns, "Pictures a row (default: about square)");
+    sheet->add_option("--cell", cell, "The longer side of each picture on the sheet, in pixels (default 200)");
 
     std::string animation;
     int frames = 8;
@@ -55,7 +56,7 @@ int main(int argc, char** argv) {
             return report.ok() ? 0 : 1;
         }
         if (*sheet) {
-            pv::bake::writeContactSheet(folder, filter, columns, output);
+            pv::bake::writeContactSheet(folder, filter, columns, cell, output);
             return 0;
         }
         if (*strip && !animation.empty()) {

@@ -133,9 +133,15 @@ bool nextButtonPulses(Play& play) {
     constexpr int kNextItem = 1006, kMenuItem = 1001;
     const int button = play.tagged(kNextItem).empty() ? kMenuItem : kNextItem;
     const auto before = play.tagged(button);
-    play.wait(0.12);
-    const auto after = play.tagged(button);
-    return !before.empty() && !after.empty() && before.front().box.w != after.front().box.w;
+    if (before.empty()) return false;
+    // The finish menu's pulse rests a second between beats.
+    for (int look = 0; look < 14; ++look) {
+        play.wait(0.1);
+        const auto after = play.tagged(button);
+        if (after.empty()) return false;
+        if (after.front().box.w != before.front().box.w) return true;
+    }
+    return false;
 }
 
 void toTitle(Play& play) {

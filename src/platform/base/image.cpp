@@ -12,9 +12,15 @@ namespace pv {
 
 void Image::premultiply() {
     if (premultiplied) return;
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        unsigned a = pixels[i + 3];
-        for (size_t k = 0; k < 3; ++k) pixels[i + k] = static_cast<uint8_t>((pixels[i + k] * a + 127) / 255);
+    uint8_t* p = pixels.data();
+    for (size_t i = 0, n = pixels.size() / 4; i < n; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue; // most pixels of a picture
+        for (size_t k = 0; k < 3; ++k) {
+            // c * a / 255 rounded to the nearest, without a division.
+            const unsigned t = p[k] * a + 128;
+            p[k] = static_cast<uint8_t>((t + (t >> 8)) >> 8);
+        }
     }
     premultiplied = true;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -283,6 +285,14 @@ struct TextureCache::State {
     std::unordered_map<std::string, std::weak_ptr<gl::GlTexture>> held; // named, maybe no longer cached
     std::unordered_set<std::string> failed;                             // reported once; not read again
     std::vector<std::weak_ptr<gl::GlTexture>> live;
+    // The file of each live named texture, by a hash of its bytes: a file with the same bytes
+    // under another name (the four copies of one food on the stall, a character's reflection)
+    // shares the texture instead of being decoded and uploaded again.
+    struct File {
+        std::string bytes;
+        std::weak_ptr<gl::GlTexture> texture;
+    };
+    std::unordered_multimap<size_t, File> files;
     size_t pruneAt = 64;
     bool overBudget = false;
 
@@ -291,6 +301,11 @@ struct TextureCache::State {
         for (const auto& weak : live)
             if (auto texture = weak.lock()) bytes += texture->bytes();
         return bytes;
+    }
+
+    void forgetExpired() {
+        std::erase_if(held, [](const auto& entry) { return entry.second.expired(); });
+        std::erase_if(files, [](const auto& entry) { return entry.second.texture.expired(); });
     }
 
     void track(const std::shared_ptr<gl::GlTexture>& texture) {
@@ -317,17 +332,21 @@ std::string tooLarge(const Image& image) {
            std::to_string(limit);
 }
 
-std::optional<Image> decodeAsset(const std::string& name) {
-    auto bytes = assets::read(name); // reports a missing file itself
-    if (!bytes) return std::nullopt;
+std::optional<Image> decodeFile(const std::string& name, std::string_view bytes) {
     std::string error;
-    auto image = decodePng(*bytes, &error);
+    auto image = decodePng(bytes, &error);
     if (image) error = tooLarge(*image);
     if (!error.empty()) {
         events::reportMissing(name, error);
         return std::nullopt;
     }
     return image;
+}
+
+std::optional<Image> decodeAsset(const std::string& name) {
+    auto bytes = assets::read(name); // reports a missing file itself
+    if (!bytes) return std::nullopt;
+    return decodeFile(name, *bytes);
 }
 } // namespace
 
@@ -341,7 +360,22 @@ TextureRef TextureCache::load(const std::string& name) {
         if (auto texture = it->second.lock()) return state_->named.emplace(name, texture).first->second;
     }
     if (state_->failed.contains(name)) return nullptr;
-    std::optional<Image> image = decodeAsset(name);
+    std::optional<std::string> bytes = assets::read(name); // reports a missing file itself
+    if (!bytes) {
+        state_->failed.insert(name);
+        return nullptr;
+    }
+    const size_t hash = std::hash<std::string>{}(*bytes);
+    auto [first, last] = state_->files.equal_range(hash);
+    for (auto it = first; it != last; ++it) {
+        if (it->second.bytes != *bytes) continue;
+        if (auto texture = it->second.texture.lock()) {
+            state_->named.emplace(name, texture);
+            state_->held[name] = texture;
+            return texture;
+        }
+    }
+    std::optional<Image> image = decodeFile(name, *bytes);
     if (!image) {
         state_->failed.insert(name);
         return nullptr;
@@ -351,6 +385,7 @@ TextureRef TextureCache::load(const std::string& name) {
     texture->upload(std::move(*image));
     state_->named.emplace(name, texture);
     state_->held[name] = texture;
+    state_->files.emplace(hash, State::File{std::move(*bytes), texture});
     state_->track(texture);
     return texture;
 }
@@ -371,14 +406,28 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
 }
 
 void TextureCache::removeUnused() {
-    std::erase_if(state_->named, [](const auto& entry) { return entry.second.use_count() == 1; });
-    std::erase_if(state_->held, [](const auto& entry) { return entry.second.expired(); });
+    // A texture shared by several names is unused when the cache's own names are all that
+    // hold it.
+    struct Uses {
+        long names = 0, holders = 0;
+    };
+    std::unordered_map<const gl::GlTexture*, Uses> uses;
+    for (const auto& [name, texture] : state_->named) {
+        Uses& u = uses[texture.get()];
+        ++u.names;
+        u.holders = texture.use_count();
+    }
+    std::erase_if(state_->named, [&](const auto& entry) {
+        const Uses& u = uses.at(entry.second.get());
+        return u.holders == u.names;
+    });
+    state_->forgetExpired();
 }
 
 void TextureCache::removeAll() {
     state_->named.clear();
     state_->failed.clear();
-    std::erase_if(state_->held, [](const auto& entry) { return entry.second.expired(); });
+    state_->forgetExpired();
 }
 
 void TextureCache::reloadAll() {

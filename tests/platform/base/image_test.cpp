@@ -79,6 +79,24 @@ TEST(Png, StoresRowsUnfilteredSinceThatDecodesFastest) {
     EXPECT_EQ(decodePng(png)->pixels, img.pixels);
 }
 
+TEST(Premultiply, RoundsEveryChannelAndAlphaToTheNearest) {
+    Image img(256, 256);
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            uint8_t* p = img.row(a) + c * 4;
+            p[0] = p[1] = p[2] = static_cast<uint8_t>(c);
+            p[3] = static_cast<uint8_t>(a);
+        }
+    img.premultiply();
+    for (int a = 0; a < 256; ++a)
+        for (int c = 0; c < 256; ++c) {
+            const uint8_t* p = img.row(a) + c * 4;
+            ASSERT_EQ(p[0], (c * a + 127) / 255) << "colour " << c << " alpha " << a;
+            ASSERT_EQ(p[2], p[0]);
+            ASSERT_EQ(p[3], a);
+        }
+}
+
 TEST(AtomicWrite, ReplacesTheFileWholeAndLeavesNoTemporary) {
     auto dir = std::filesystem::temp_directory_path() / "pv_atomic_test";
     std::filesystem::create_directories(dir);

@@ -87,7 +87,7 @@ TEST_F(TextureCacheTest, MissingOrDamagedFilesAreReportedOnceAndGiveNull) {
 
 TEST_F(TextureCacheTest, EmptyingTheCacheNeverTakesAPictureFromItsHolder) {
     writeAsset("held.png", framed());
-    writeAsset("loose.png", framed());
+    writeAsset("loose.png", solid(4, 4, {1, 2, 3, 255}));
     TextureRef held = textures->load("held.png");
     textures->load("loose.png");
     EXPECT_EQ(textures->cachedCount(), 2u);
@@ -108,6 +108,34 @@ TEST_F(TextureCacheTest, EmptyingTheCacheNeverTakesAPictureFromItsHolder) {
     Image out = finish();
     // Content (2, 4)-(6, 7) in picture pixels, scaled by 100 and seen at 8 design units a pixel.
     EXPECT_EQ(pixelAt(out, 50, 96 - 70)[0], 255);
+}
+
+TEST_F(TextureCacheTest, FilesWithTheSameBytesShareOneTextureUntilNothingHoldsIt) {
+    writeAsset("apple1.png", framed());
+    writeAsset("apple2.png", framed());
+    Image other = framed();
+    other.row(2)[3 * 4 + 1] = 9; // one pixel apart
+    writeAsset("apple3.png", other);
+    TextureRef first = textures->load("apple1.png");
+    TextureRef second = textures->load("apple2.png");
+    TextureRef third = textures->load("apple3.png");
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, third);
+    EXPECT_EQ(textures->cachedCount(), 3u);
+    EXPECT_EQ(textures->totalBytes(), 2 * first->bytes());
+
+    // Held under one name: both names stay; held by nothing: both go, and the texture with them.
+    second.reset();
+    textures->removeUnused();
+    EXPECT_EQ(textures->cachedCount(), 3u);
+    std::weak_ptr<Texture> shared = first;
+    first.reset();
+    textures->removeUnused();
+    EXPECT_EQ(textures->cachedCount(), 1u);
+    EXPECT_TRUE(shared.expired());
+    EXPECT_EQ(textures->totalBytes(), third->bytes());
+    // Loaded again, the two names share a new texture.
+    EXPECT_EQ(textures->load("apple2.png"), textures->load("apple1.png"));
 }
 
 TEST_F(TextureCacheTest, VisibleQuadSkipsTransparentMargins) {

@@ -323,11 +323,15 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
 // The pictures to look at: a sheet of what was baked and a strip of numbered frames.
 TEST_F(BakeTest, DrawsAContactSheetAFilmStripAndAStage) {
     ASSERT_TRUE(run().ok());
-    writeContactSheet(assets(), "Family", 0, root_ / "sheet.png");
+    writeContactSheet(assets(), "Family", 0, 0, root_ / "sheet.png");
     auto sheet = decodePng(readText(root_ / "sheet.png").value_or(""));
     ASSERT_TRUE(sheet);
     EXPECT_GT(sheet->width, sheet->height); // two pictures in one row
-    EXPECT_THROW(writeContactSheet(assets(), "Nothing", 0, root_ / "none.png"), Error);
+    writeContactSheet(assets(), "Family", 0, 100, root_ / "small.png");
+    auto small = decodePng(readText(root_ / "small.png").value_or(""));
+    ASSERT_TRUE(small);
+    EXPECT_LT(small->width, sheet->width); // smaller cells
+    EXPECT_THROW(writeContactSheet(assets(), "Nothing", 0, 0, root_ / "none.png"), Error);
 
     for (int n = 1; n <= 3; ++n) fs::copy_file(assets() / "Plain.png", root_ / ("frame0" + std::to_string(n) + ".png"));
     writeFilmStrip((root_ / "frame%02d.png").string(), root_ / "strip.png");

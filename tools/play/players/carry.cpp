@@ -32,12 +32,14 @@ std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, 
     return std::nullopt;
 }
 
-void glideTo(Play& play, const Held& held, float x, float y, int steps) {
+void glideTo(Play& play, Held& held, float x, float y, int steps) {
     const float toX = x - held.dx, toY = y - held.dy;
     for (int i = 1; i <= steps; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(steps);
         play.move(held.fingerX + (toX - held.fingerX) * t, held.fingerY + (toY - held.fingerY) * t);
     }
+    held.fingerX = toX;
+    held.fingerY = toY;
 }
 
 void letGo(Play& play, const Held& held) { play.up(held.fingerX, held.fingerY); }
@@ -55,7 +57,7 @@ bool carryToRing(Play& play, const Seen& thing, const std::string& what, double 
     glideTo(play, *held, ring->box.cx(), ring->box.cy());
     const bool taken = !play.picture(kRing);
     if (hold > 0) play.wait(hold);
-    play.up(ring->box.cx() - held->dx, ring->box.cy() - held->dy);
+    letGo(play, *held);
     if (!taken) play.fail(what + " on the ring is not taken");
     play.wait(0.6);
     return true;

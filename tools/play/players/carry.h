@@ -23,8 +23,9 @@ struct Held {
 /// `held` names its picture while held, where that changes.
 std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, const std::string& held = {});
 
-/// Glides the finger until the held thing's centre stands at (`x`, `y`); the finger stays down.
-void glideTo(Play& play, const Held& held, float x, float y, int steps = 12);
+/// Glides the finger until the held thing's centre stands at (`x`, `y`); the finger stays down
+/// there (`held` follows it).
+void glideTo(Play& play, Held& held, float x, float y, int steps = 12);
 /// Lifts the finger that holds the thing where it is.
 void letGo(Play& play, const Held& held);
 

@@ -121,7 +121,7 @@ bool payStep(Play& play) {
             return false; // the drawer takes a piece at a time
         }
         glideTo(play, *held, same->cx(), same->cy());
-        play.up(same->cx() - held->dx, same->cy() - held->dy);
+        letGo(play, *held);
         play.wait(0.6);
         return true;
     }

@@ -27,7 +27,7 @@ bool carryTo(Play& play, const Seen& thing, float x, float y, const std::string&
         return false;
     }
     glideTo(play, *offset, x, y);
-    play.up(x - offset->dx, y - offset->dy);
+    letGo(play, *offset);
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include "chapters/treats_uniform/phase7_cakeview2.h"
 #include "chapters/treats_uniform/phase7_candyView2.h"
 #include "chapters/treats_uniform/treat_rules.h"
+#include "tools/play/players/carry.h"
 #include "tools/play/players/players.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
 
 namespace pv::play {
@@ -31,35 +31,25 @@ std::optional<Seen> first(Play& play, int t) {
     return found.front();
 }
 
-bool starts(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
-
 /// The option number in a picture name such as "ph7_view2_ribbon04.png" after its prefix.
 int numberAfter(const std::string& picture, const std::string& prefix) {
-    if (!starts(picture, prefix) || picture.size() <= prefix.size()) return 0;
+    if (!startsWith(picture, prefix.c_str()) || picture.size() <= prefix.size()) return 0;
     char digit = picture[prefix.size()];
     return digit >= '0' && digit <= '9' ? digit - '0' : 0;
-}
-
-/// Fails when a scene's player has spent more game time than `budget` since `since`.
-void within(Play& play, double since, double budget, const std::string& what) {
-    if (play.time() - since > budget) play.fail(play.scene() + ": " + what);
 }
 
 // The paged pickers ---------------------------------------------------------------------------
 
 /// One step towards option k (0: any) of a category in a paged picker whose lit buttons are
 /// named by `litButton` ("%d"): lights the category, turns the page, or taps the thumbnail.
-/// Every step waits out the picker's tap lock.
-void pickStep(Play& play, int category, int k, const std::string& litButton) {
+/// Every step waits out the picker's tap lock. False while the picker does not show.
+bool pickStep(Play& play, int category, int k, const std::string& litButton) {
     auto button = first(play, tag::kCategory + category);
-    if (!button) {
-        play.wait(0.3); // the picker is still coming in
-        return;
-    }
+    if (!button) return false; // the picker is still coming in
     if (button->picture != treats::fill(litButton, category)) {
         play.tap(button->box);
         play.wait(0.6);
-        return;
+        return true;
     }
     std::optional<Seen> thumb;
     for (int option = 1; option <= 6 && !thumb; ++option)
@@ -67,12 +57,14 @@ void pickStep(Play& play, int category, int k, const std::string& litButton) {
     if (!thumb) {
         // The other page shows: turn to the page that holds it.
         auto arrow = first(play, k > 4 ? tag::kDown : tag::kUp);
-        if (arrow && arrow->opacity == 255) play.tap(arrow->box);
+        if (!arrow || arrow->opacity != 255) return false;
+        play.tap(arrow->box);
         play.wait(0.6);
-        return;
+        return true;
     }
     play.tap(thumb->box);
     play.wait(0.7); // the option flies on and lands
+    return true;
 }
 
 // The treat choice ----------------------------------------------------------------------------
@@ -81,12 +73,16 @@ void pickStep(Play& play, int category, int k, const std::string& litButton) {
 /// tap while the shopkeeper asks.
 void chooseTreat(Play& play, const std::string& treat) {
     const int stand = treat == "candy" ? tag::kCandyStand : tag::kCakeStand;
-    const double since = play.time();
-    while (play.scene() == kChoice) {
-        within(play, since, 20, "its " + treat + " stand opens nothing");
-        if (auto seen = first(play, stand)) play.tap(seen->box);
-        play.wait(1.0);
-    }
+    playUntilLeft(
+        play, kChoice,
+        [&] {
+            auto seen = first(play, stand);
+            if (!seen) return false;
+            play.tap(seen->box);
+            play.wait(1.0);
+            return false; // the question may still go on: only leaving is progress
+        },
+        "its stand opens no path");
     play.wait(1.5); // the round fade
 }
 
@@ -111,7 +107,7 @@ std::optional<CakeOnPlate> cakeOnPlate(Play& play) {
     auto seen = play.pictures();
     std::optional<CakeOnPlate> cake;
     for (const Seen& s : seen) {
-        bool body = (starts(s.picture, "ph7_Cake") || starts(s.picture, "ph7_cake")) &&
+        bool body = (startsWith(s.picture, "ph7_Cake") || startsWith(s.picture, "ph7_cake")) &&
                     s.picture.find("_flavour") != std::string::npos;
         if (body && std::abs(s.box.cx() - plate->box.cx()) < 40) {
             cake = CakeOnPlate{s.box, {}};
@@ -121,7 +117,7 @@ std::optional<CakeOnPlate> cakeOnPlate(Play& play) {
     if (!cake) return std::nullopt;
     const std::pair<const char*, int> layers[] = {{"_cream0", 2}, {"_decoration0", 3}, {"_text0", 4}};
     for (const Seen& s : seen) {
-        if (!starts(s.picture, "ph7_cake") || !cake->body.contains(s.box.cx(), s.box.cy())) continue;
+        if (!startsWith(s.picture, "ph7_cake") || !cake->body.contains(s.box.cx(), s.box.cy())) continue;
         for (const auto& [part, category] : layers)
             if (s.picture.find(part) != std::string::npos) cake->chosen.insert(category);
     }
@@ -138,24 +134,20 @@ void enterCakeMaking(Play& play) {
 // cakes, and the scene hands them to the boxing.
 void finishCakeMaking(Play& play) {
     play.wait(0.7); // an option still flying lands first
-    const double since = play.time();
-    while (play.scene() == kCakeMaking) {
-        within(play, since, 120, "three cakes were not made");
-        auto cake = cakeOnPlate(play);
-        if (!cake) {
-            play.wait(0.3); // between cakes
-            continue;
-        }
-        int missing = 0;
-        for (int category = 4; category >= 1; --category)
-            if (!cake->chosen.count(category)) missing = category;
-        if (missing != 0) {
-            pickStep(play, missing, 0, "ph7_view1_panel%d_on.png");
-            continue;
-        }
-        if (auto done = first(play, tag::kDone)) play.tap(done->box);
-        play.wait(1.2);
-    }
+    playUntilLeft(
+        play, kCakeMaking,
+        [&] {
+            auto cake = cakeOnPlate(play);
+            if (!cake) return false; // between cakes
+            for (int category = 1; category <= 4; ++category)
+                if (!cake->chosen.count(category)) return pickStep(play, category, 0, "ph7_view1_panel%d_on.png");
+            auto done = first(play, tag::kDone);
+            if (!done) return false;
+            play.tap(done->box);
+            play.wait(1.2);
+            return !cakeOnPlate(play) || cakeOnPlate(play)->body.w < cake->body.w; // it goes to the stand
+        },
+        "three cakes were not made");
     play.wait(0.5);
 }
 
@@ -212,60 +204,26 @@ void threeCakes() {
 // and the scene hands them to the checkout.
 void finishCakeBoxing(Play& play) {
     play.wait(0.7);
-    const double since = play.time();
-    while (play.scene() == kCakeBoxing) {
-        within(play, since, 150, "three boxes were not wrapped as wished");
-        auto wish = boxWish(play);
-        auto box = wish ? boxOnTable(play) : std::nullopt;
-        if (!wish || !box) {
-            play.wait(0.4); // a customer comes, or the box does
-            continue;
-        }
-        int wrong = 0;
-        for (int category = 4; category >= 1; --category)
-            if (box->part(category) != wish->part(category)) wrong = category;
-        if (wrong != 0) {
-            pickStep(play, wrong, wish->part(wrong), "ph7_view2_panelobject%d_on.png");
-            continue;
-        }
-        if (auto done = first(play, tag::kDone)) play.tap(done->box);
-        play.wait(1.5); // the customer takes the box and the bubble closes
-    }
+    playUntilLeft(
+        play, kCakeBoxing,
+        [&] {
+            auto wish = boxWish(play);
+            auto box = wish ? boxOnTable(play) : std::nullopt;
+            if (!wish || !box) return false; // a customer comes, or the box does
+            for (int category = 1; category <= 4; ++category)
+                if (box->part(category) != wish->part(category))
+                    return pickStep(play, category, wish->part(category), "ph7_view2_panelobject%d_on.png");
+            auto done = first(play, tag::kDone);
+            if (!done) return false;
+            play.tap(done->box);
+            play.wait(1.5); // the customer takes the box and the bubble closes
+            return !boxWish(play);
+        },
+        "three boxes were not wrapped as wished");
     play.wait(0.5);
 }
 
 // Candy sorting ---------------------------------------------------------------------------------
-
-/// Something carried by its picture: the finger goes down on it and, once the scene answers the
-/// pick, moves so that the picture, which rides above the finger, comes to the goal that
-/// `goal` finds on the screen then; the finger lifts there. False, with the finger lifted
-/// where it went down, when no goal shows.
-bool carry(Play& play, const Box& from, const std::function<bool(const Seen&)>& held,
-           const std::function<std::optional<Box>(const std::vector<Seen>&)>& goal) {
-    play.down(from.cx(), from.cy());
-    play.wait(0.15); // the ring or the plate answers the pick
-    play.move(from.cx(), from.cy() + 1);
-    auto seen = play.nodes();
-    auto to = goal(seen);
-    if (!to) {
-        play.up(from.cx(), from.cy() + 1);
-        return false;
-    }
-    float dx = 0, dy = 0;
-    for (const Seen& s : seen)
-        if (s.touchable() && held(s)) {
-            dx = s.box.cx() - from.cx();
-            dy = s.box.cy() - (from.cy() + 1);
-        }
-    float toX = to->cx() - dx, toY = to->cy() - dy;
-    constexpr int kSteps = 12;
-    for (int i = 1; i <= kSteps; ++i) {
-        float f = static_cast<float>(i) / kSteps;
-        play.move(from.cx() + (toX - from.cx()) * f, from.cy() + 1 + (toY - from.cy() - 1) * f);
-    }
-    play.up(toX, toY);
-    return true;
-}
 
 /// The kind of the decor candy nearest to a point: the plate a candy lies on.
 int kindUnder(const std::vector<Seen>& seen, float x, float y) {
@@ -308,32 +266,35 @@ void enterSorting(Play& play) {
 
 // Every loose candy that lies among another kind is carried onto the candies of its own kind.
 void finishSorting(Play& play) {
-    const double since = play.time();
     int lastTried = 0, triesOnIt = 0;
-    while (play.scene() == kSorting) {
-        within(play, since, 120, "the candies were not all sorted");
-        auto seen = play.nodes();
-        std::optional<Seen> astray;
-        for (const Seen& s : seen) {
-            int candy = s.tag - tag::kCandy;
-            if (!s.touchable() || candy < treats::kFirstLooseCandy || candy > treats::kLastCandy) continue;
-            if (kindUnder(seen, s.box.cx(), s.box.cy()) != treats::kindOfCandy(candy)) astray = s;
-        }
-        if (!astray) {
-            play.wait(0.5); // all sorted: the shopkeepers cheer, then the bags
-            continue;
-        }
-        int candy = astray->tag - tag::kCandy;
-        triesOnIt = candy == lastTried ? triesOnIt + 1 : 0;
-        lastTried = candy;
-        if (triesOnIt > 4) play.fail("candy " + std::to_string(candy) + " is not sorted onto its own plate");
-        const int kind = treats::kindOfCandy(candy), held = astray->tag;
-        if (!candiesOf(seen, kind, true)) play.fail("no plate shows the candies of kind " + std::to_string(kind));
-        carry(
-            play, astray->box, [&](const Seen& s) { return s.tag == held; },
-            [&](const std::vector<Seen>& now) { return candiesOf(now, kind, true); });
-        play.wait(0.75); // the pick lock
-    }
+    playUntilLeft(
+        play, kSorting,
+        [&] {
+            auto seen = play.nodes();
+            std::optional<Seen> astray;
+            for (const Seen& s : seen) {
+                int candy = s.tag - tag::kCandy;
+                if (!s.touchable() || candy < treats::kFirstLooseCandy || candy > treats::kLastCandy) continue;
+                if (kindUnder(seen, s.box.cx(), s.box.cy()) != treats::kindOfCandy(candy)) astray = s;
+            }
+            if (!astray) return false; // all sorted: the shopkeepers cheer, then the bags
+            const int candy = astray->tag - tag::kCandy, kind = treats::kindOfCandy(candy);
+            triesOnIt = candy == lastTried ? triesOnIt + 1 : 0;
+            lastTried = candy;
+            if (triesOnIt > 4) play.fail("candy " + std::to_string(candy) + " is not sorted onto its own plate");
+            auto goal = candiesOf(seen, kind, true);
+            if (!goal) play.fail("no plate shows the candies of kind " + std::to_string(kind));
+            auto held = pickUp(play, astray->picture, astray->box);
+            if (held) {
+                glideTo(play, *held, goal->x, goal->y);
+                letGo(play, *held);
+            } else {
+                play.up(astray->box.cx(), astray->box.cy());
+            }
+            play.wait(0.75); // the pick lock
+            return held.has_value();
+        },
+        "the candies were not all sorted");
     play.wait(0.5);
 }
 
@@ -346,49 +307,38 @@ void sortedCandies() {
 
 // Each customer's wished kinds are carried, a handful at a time, onto the ring over the bag.
 void finishBagging(Play& play) {
-    const double since = play.time();
     int lastKind = 0, triesOnIt = 0;
-    while (play.scene() == kBagging) {
-        within(play, since, 200, "three customers did not get their candies");
-        auto seen = play.nodes();
-        std::vector<Seen> wishes, ticks;
-        for (const Seen& s : seen) {
-            if (!s.touchable()) continue;
-            if (s.tag > tag::kCandyWish && s.tag <= tag::kCandyWish + treats::kCandyKinds) wishes.push_back(s);
-            if (s.picture == "candyview2_correct.png") ticks.push_back(s);
-        }
-        int kind = 0;
-        if (wishes.size() == 3)
+    playUntilLeft(
+        play, kBagging,
+        [&] {
+            auto seen = play.nodes();
+            std::vector<Seen> wishes, ticks;
+            for (const Seen& s : seen) {
+                if (!s.touchable()) continue;
+                if (s.tag > tag::kCandyWish && s.tag <= tag::kCandyWish + treats::kCandyKinds) wishes.push_back(s);
+                if (s.picture == "candyview2_correct.png") ticks.push_back(s);
+            }
+            int kind = 0;
             for (const Seen& w : wishes) {
                 bool met = std::any_of(ticks.begin(), ticks.end(),
                                        [&](const Seen& t) { return w.box.contains(t.box.cx(), t.box.cy()); });
                 if (!met && kind == 0) kind = w.tag - tag::kCandyWish;
             }
-        if (kind == 0) {
-            play.wait(0.5); // a customer comes or goes
-            continue;
-        }
-        // A handful is taken from the middle of the jar's candies.
-        auto handful = candiesOf(seen, kind, false);
-        auto bag = first(play, tag::kBag);
-        if (!handful || !bag) {
-            play.wait(0.4); // the jars come back after the bag leaves
-            continue;
-        }
-        triesOnIt = kind == lastKind ? triesOnIt + 1 : 0;
-        lastKind = kind;
-        if (triesOnIt > 4) play.fail("a handful of kind " + std::to_string(kind) + " carried to the ring stays out");
-        // The ring shows over the bag once a handful is picked; the handful goes onto it.
-        const std::string held = treats::fill("candyview2_hand_select_candy0%d.png", kind);
-        carry(
-            play, *handful, [&](const Seen& s) { return s.picture == held; },
-            [](const std::vector<Seen>& now) -> std::optional<Box> {
-                for (const Seen& s : now)
-                    if (s.touchable() && s.picture == "RoundIndication.png") return s.box;
-                return std::nullopt;
-            });
-        play.wait(0.8);
-    }
+            // A handful is taken from the middle of the jar's candies.
+            auto jar = wishes.size() == 3 && kind != 0 ? candiesOf(seen, kind, false) : std::nullopt;
+            if (!jar || !first(play, tag::kBag)) return false; // a customer comes or goes
+            triesOnIt = kind == lastKind ? triesOnIt + 1 : 0;
+            lastKind = kind;
+            if (triesOnIt > 4) play.fail("a handful of kind " + std::to_string(kind) + " is not taken from its jar");
+            const std::string held = treats::fill("candyview2_hand_select_candy0%d.png", kind);
+            Seen handful;
+            handful.picture = held;
+            handful.box = Box{jar->x - 1, jar->y - 1, 2, 2};
+            bool carried = carryToRing(play, handful, "a handful of kind " + std::to_string(kind), 0, held);
+            play.wait(0.3);
+            return carried;
+        },
+        "three customers did not get their candies");
     play.wait(0.5);
 }
 
@@ -401,39 +351,40 @@ std::set<int> worn(Play& play) {
     std::set<int> on;
     for (const Seen& s : play.pictures())
         for (const auto& [prefix, category] : garments)
-            if (starts(s.picture, prefix)) on.insert(category);
+            if (startsWith(s.picture, prefix)) on.insert(category);
     return on;
 }
 
 // Something of every kind on the cashier, Done, a photo; the finish menu then pulses.
 void finishDressUp(Play& play) {
     play.wait(0.7);
-    const double since = play.time();
     bool photographed = false;
-    while (play.scene() == kDressUp) {
-        within(play, since, 90, "the cashier was not dressed and photographed");
+    auto step = [&] {
         if (auto done = first(play, tag::kDone)) {
             auto on = worn(play);
-            int missing = 0;
-            for (int category = 5; category >= 1; --category)
-                if (!on.count(category)) missing = category;
-            if (missing != 0) {
-                pickStep(play, missing, 0, "dressup_object%d_on.png");
-                continue;
-            }
+            for (int category = 1; category <= 5; ++category)
+                if (!on.count(category)) return pickStep(play, category, 0, "dressup_object%d_on.png");
             play.tap(done->box);
             play.wait(1.0);
-            continue;
+            return true;
         }
         auto camera = first(play, tag::kCamera);
-        if (camera && !photographed) {
-            play.tap(camera->box);
-            play.wait(3.3); // the photo shows for 3 s
-            photographed = true;
+        if (!camera || photographed) return false;
+        play.tap(camera->box);
+        play.wait(3.3); // the photo shows for 3 s
+        photographed = true;
+        return true;
+    };
+    // The scene is the game's last: it ends with its finish menu's menu button pulsing.
+    for (double idle = 0; !(photographed && nextButtonPulses(play));) {
+        if (play.scene() != kDressUp) play.fail("the dress-up left for " + play.scene() + " before its photo");
+        if (step()) {
+            idle = 0;
             continue;
         }
-        if (photographed && nextButtonPulses(play)) return; // the finish menu's menu button
-        play.wait(0.3);
+        if (idle >= kPatience) play.fail(std::string(kDressUp) + ": the cashier was not dressed and photographed");
+        play.wait(0.5);
+        idle += 0.5;
     }
 }
 
