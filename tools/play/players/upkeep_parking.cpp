@@ -3,6 +3,7 @@
 // do (a wish in the cloud, a tool on the board, a ring that pulses, a bright level button, a
 // thing on the truck), does it by touch, and looks again; a scene that shows nothing new to do
 // for too long fails with what the player was waiting for.
+#include "tools/play/players/carry.h"
 #include "tools/play/players/parking_solver.h"
 #include "tools/play/players/players.h"
 
@@ -82,15 +83,6 @@ std::vector<Point> rings(Play& play) {
     std::vector<Point> found;
     for (const Seen& s : play.pictures([](const std::string& p) { return p == kRing; })) found.push_back(centre(s.box));
     return found;
-}
-
-/// With the finger down on a thing and moved a little, where the thing stands from the finger:
-/// the scenes hold what is carried above the finger, so that the finger does not hide it.
-Point heldOffset(Play& play, const std::string& picture, Point finger) {
-    for (const Seen& s : play.nodes())
-        if (s.picture == picture && s.visible && distance(centre(s.box), finger) < 200)
-            return {s.box.cx() - finger.x, s.box.cy() - finger.y};
-    return {0, 0};
 }
 
 // Chapter 3: the food counter ------------------------------------------------------------------
@@ -210,30 +202,11 @@ size_t dirtLeft(Play& play, int tool) {
     return play.pictures([&](const std::string& p) { return dirtOf(tool, p); }).size();
 }
 
-/// Takes the top box from the truck, finds the ring that pulses where it belongs, and carries
-/// it there; whether it went onto the shelf.
-bool shelveBox(Play& play, const Seen& box) {
-    Point finger = centre(box.box);
-    play.down(finger.x, finger.y);
-    slide(play, finger, {finger.x, finger.y - 10}, 2);
-    play.wait(0.1);
-    const Point held = heldOffset(play, box.picture, finger);
-    const auto shown = rings(play);
-    if (shown.empty()) {
-        play.up(finger.x, finger.y);
-        return false;
-    }
-    bool shelved = false;
-    for (Point ring : shown) {
-        slide(play, finger, {ring.x - held.x, ring.y - held.y}, 10);
-        play.wait(0.1);
-        const auto after = play.pictures([&](const std::string& p) { return p == box.picture; });
-        shelved = !after.empty() && after.front().opacity == 250; // on the shelf
-        if (shelved) break;
-    }
-    play.up(finger.x, finger.y);
-    play.wait(0.6);
-    return shelved;
+/// The boxes that stand on the shelves.
+size_t boxesShelved(Play& play) {
+    const auto boxes = play.pictures([](const std::string& p) { return numberAfter(p, "Phase4_Box_case") > 0; });
+    return static_cast<size_t>(
+        std::count_if(boxes.begin(), boxes.end(), [](const Seen& b) { return b.box.cy() > 320; }));
 }
 
 } // namespace
@@ -252,7 +225,10 @@ void playCleaningUntil(Play& play, const std::function<bool(Play&)>& until) {
         const auto boxes = play.pictures([](const std::string& p) { return numberAfter(p, "Phase4_Box_case") > 0; });
         const auto onTruck = std::find_if(boxes.begin(), boxes.end(), [](const Seen& b) { return b.opacity == 255; });
         if (onTruck != boxes.end()) {
-            if (shelveBox(play, *onTruck)) patience.progress();
+            // The ring pulses on the free places of the unit whose sign shows its product.
+            const size_t before = boxesShelved(play);
+            carryToRing(play, *onTruck, "a box");
+            if (boxesShelved(play) > before) patience.progress();
             patience.wait("a box does not go onto its shelf", 0.2);
             continue;
         }
@@ -341,29 +317,6 @@ bool carriable(const Seen& s, int fromTag, int toTag) {
            s.box.w > 50 && s.box.w < 200;
 }
 
-/// Takes the thing, finds the ring that shows where it goes, and carries it there along the yard's
-/// floor, below the bins; whether it was taken (a thing left where it was goes back).
-bool carryToRing(Play& play, const Seen& thing) {
-    Point finger = centre(thing.box);
-    play.down(finger.x, finger.y);
-    slide(play, finger, {finger.x, finger.y - 20}, 2);
-    play.wait(0.2); // the ring comes a moment after the touch
-    const auto shown = rings(play);
-    if (shown.empty()) {
-        play.up(finger.x, finger.y);
-        return false;
-    }
-    const Point held = heldOffset(play, thing.picture, finger);
-    const Point ring = shown.front(), to{ring.x - held.x, ring.y - held.y};
-    slide(play, finger, {finger.x, std::min(finger.y, 230.0f)}, 4);
-    slide(play, finger, {to.x, finger.y}, 10);
-    slide(play, finger, to, 10);
-    play.up(finger.x, finger.y);
-    play.wait(0.4);
-    const auto left = play.pictures([&](const std::string& p) { return p == thing.picture; });
-    return std::none_of(left.begin(), left.end(), [](const Seen& s) { return s.opacity == 255; });
-}
-
 } // namespace
 
 void playRecyclingUntil(Play& play, const std::function<bool(Play&)>& until) {
@@ -377,7 +330,7 @@ void playRecyclingUntil(Play& play, const std::function<bool(Play&)>& until) {
             return nullptr;
         };
         if (const Seen* thing = first(1, 7)) {
-            if (carryToRing(play, *thing)) patience.progress();
+            if (carryToRing(play, *thing, "a thing from the truck")) patience.progress();
             patience.wait("a thing on the truck does not go into its bin", 0.2);
             continue;
         }
@@ -392,7 +345,7 @@ void playRecyclingUntil(Play& play, const std::function<bool(Play&)>& until) {
             }
         }
         if (const Seen* product = first(8, 10)) {
-            if (carryToRing(play, *product)) patience.progress();
+            if (carryToRing(play, *product, "a new thing")) patience.progress();
             patience.wait("a new thing does not go into the trolley", 0.2);
             continue;
         }
