@@ -129,6 +129,21 @@ void playChapter(Play& play, int chapter) {
     play.fail("chapter " + std::to_string(chapter) + " does not end");
 }
 
+bool closePanel(Play& play) {
+    constexpr int kGear = 1000, kFirstColumnItem = 1001, kLastColumnItem = 1004;
+    std::optional<Box> gear;
+    bool open = false;
+    for (const Seen& s : play.nodes()) {
+        if (!s.touchable()) continue;
+        if (s.tag == kGear) gear = s.box;
+        if (s.tag >= kFirstColumnItem && s.tag <= kLastColumnItem) open = true;
+    }
+    if (!open || !gear) return false;
+    play.tap(*gear);
+    play.wait(1.2); // the column slides back into the gear and hides
+    return true;
+}
+
 bool nextButtonPulses(Play& play) {
     constexpr int kNextItem = 1006, kMenuItem = 1001;
     const int button = play.tagged(kNextItem).empty() ? kMenuItem : kNextItem;

@@ -64,6 +64,9 @@ void leadsToTheMap(Play& play);
 /// scene `make` makes directly, as the scene before it would, then waits until `name` is on show.
 std::function<void(Play&)> opensDirectly(std::string name, std::function<void()> handOver,
                                          std::function<Ref<Scene>()> make);
+/// Closes the panel's column where it stands open over the scene, as a child taps the gear
+/// again; its buttons take a touch before anything under them. True when it was open.
+bool closePanel(Play& play);
 /// The chapter has ended: the panel's next button is on the screen and pulsing (or, in the last
 /// chapter, which has no next, the finish menu's menu button).
 bool nextButtonPulses(Play& play);

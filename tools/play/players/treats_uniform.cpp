@@ -76,6 +76,7 @@ void chooseTreat(Play& play, const std::string& treat) {
     playUntilLeft(
         play, kChoice,
         [&] {
+            if (closePanel(play)) return true; // the gear's column covers the scene
             auto seen = first(play, stand);
             if (!seen) return false;
             play.tap(seen->box);
@@ -137,6 +138,7 @@ void finishCakeMaking(Play& play) {
     playUntilLeft(
         play, kCakeMaking,
         [&] {
+            if (closePanel(play)) return true; // the gear's column covers the scene
             auto cake = cakeOnPlate(play);
             if (!cake) return false; // between cakes
             for (int category = 1; category <= 4; ++category)
@@ -207,6 +209,7 @@ void finishCakeBoxing(Play& play) {
     playUntilLeft(
         play, kCakeBoxing,
         [&] {
+            if (closePanel(play)) return true; // the gear's column covers the scene
             auto wish = boxWish(play);
             auto box = wish ? boxOnTable(play) : std::nullopt;
             if (!wish || !box) return false; // a customer comes, or the box does
@@ -270,6 +273,7 @@ void finishSorting(Play& play) {
     playUntilLeft(
         play, kSorting,
         [&] {
+            if (closePanel(play)) return true; // the gear's column covers the scene
             auto seen = play.nodes();
             std::optional<Seen> astray;
             for (const Seen& s : seen) {
@@ -311,6 +315,7 @@ void finishBagging(Play& play) {
     playUntilLeft(
         play, kBagging,
         [&] {
+            if (closePanel(play)) return true; // the gear's column covers the scene
             auto seen = play.nodes();
             std::vector<Seen> wishes, ticks;
             for (const Seen& s : seen) {
@@ -360,6 +365,7 @@ void finishDressUp(Play& play) {
     play.wait(0.7);
     bool photographed = false;
     auto step = [&] {
+        if (closePanel(play)) return true; // the gear's column covers the scene
         if (auto done = first(play, tag::kDone)) {
             auto on = worn(play);
             for (int category = 1; category <= 5; ++category)
