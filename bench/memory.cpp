@@ -3,13 +3,17 @@
 //          full speed), measured after its first minute and at the end;
 //   tours  every chapter played to its end by its ordinary players (the treat chapter both
 //          ways), ten times over, measured after each tour.
-// Measured: the process's resident memory, nodes alive (in a scene or not), nodes and running
-// actions of the scene on show, animations queued on its characters, the textures alive and
-// the pictures the cache names, and the skeleton files held. A row whose counts grow between
-// the first and the last measurement is marked GROWS (the first tour's rows chapter by chapter
-// show what each chapter adds to the map before it, and are not judged). Prints a table and writes it as CSV.
+// Measured: the process's resident memory and the heap in use, nodes alive (in a scene or
+// not), nodes and running actions of the scene on show, animations queued on its characters,
+// the textures alive and the pictures the cache names, and the skeleton files held. A row
+// whose counts grow between its first and last measurement is marked GROWS. The skeleton files
+// are not judged: their cache keeps each character once read, and customers are drawn at
+// random, so a later tour may meet one the first did not. The first tour's rows, chapter by
+// chapter, show what each chapter adds to the map before it, and are not judged either.
+// Prints a table and writes it as CSV.
 //
-//   memory_bench [--idle-minutes 60] [--tours 10] [--only idle|tours] [--csv FILE]
+//   memory_bench [--idle-minutes 60] [--tours 10] [--chapter N] [--only idle|tours] [--csv FILE]
+// (--chapter: tours of that chapter alone)
 
 #include "bench/game_scenes.h"
 
@@ -86,8 +90,7 @@ struct Row {
         return more(first.liveNodes, last.liveNodes, 8) || more(first.sceneNodes, last.sceneNodes, 8) ||
                more(first.actions, last.actions, 8) || more(first.queued, last.queued, 6) ||
                more(first.textureBytes, last.textureBytes, 1 << 20) || more(first.pictures, last.pictures, 4) ||
-               more(first.skeletonFiles, last.skeletonFiles, 0) || more(first.rssBytes, last.rssBytes, 8u << 20) ||
-               more(first.heapBytes, last.heapBytes, 8u << 20);
+               more(first.rssBytes, last.rssBytes, 8u << 20) || more(first.heapBytes, last.heapBytes, 8u << 20);
     }
 };
 
@@ -142,7 +145,7 @@ std::vector<Row> idleHours(play::Play& p, int minutes) {
 }
 
 // Every chapter played to its end, `tours` times; a row for each tour against the first.
-std::vector<Row> tours(play::Play& p, int count) {
+std::vector<Row> tours(play::Play& p, int count, int onlyChapter) {
     struct Run {
         int chapter;
         const char* treat;
@@ -155,6 +158,7 @@ std::vector<Row> tours(play::Play& p, int count) {
     Sample afterFirst;
     for (int tour = 1; tour <= count; ++tour) {
         for (const Run& run : runs) {
+            if (onlyChapter != 0 && run.chapter != onlyChapter) continue;
             p.setChoice("treat", run.treat);
             play::playChapter(p, run.chapter);
             // The first tour chapter by chapter, against the map before it: what each adds.
@@ -176,7 +180,7 @@ std::vector<Row> tours(play::Play& p, int count) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int minutes = 60, tourCount = 10;
+    int minutes = 60, tourCount = 10, chapter = 0;
     std::string only, csvPath = "memory.csv";
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -185,13 +189,16 @@ int main(int argc, char** argv) {
             minutes = std::atoi(value().c_str());
         else if (arg == "--tours")
             tourCount = std::atoi(value().c_str());
+        else if (arg == "--chapter")
+            chapter = std::atoi(value().c_str());
         else if (arg == "--only")
             only = value();
         else if (arg == "--csv")
             csvPath = value();
         else {
-            std::fprintf(stderr,
-                         "usage: memory_bench [--idle-minutes N] [--tours N] [--only idle|tours] [--csv FILE]\n");
+            std::fprintf(
+                stderr,
+                "usage: memory_bench [--idle-minutes N] [--tours N] [--chapter N] [--only idle|tours] [--csv FILE]\n");
             return 2;
         }
     }
@@ -220,7 +227,7 @@ int main(int argc, char** argv) {
         }
         if (only.empty() || only == "tours") {
             std::printf("\n%d tours of every chapter", tourCount);
-            for (const Row& r : tours(p, tourCount)) {
+            for (const Row& r : tours(p, tourCount, chapter)) {
                 writeCsv(csv, "tours", r);
                 flat = flat && !r.grows();
             }

@@ -200,7 +200,12 @@ Driver::~Driver() {
     audio::shutdown();
 }
 
-void Driver::oneFrame() { director().frame(kFrame); }
+// A frame as a host draws it, ended as a buffer swap ends it: a software GL driver keeps
+// every frame's drawing (and the memory it binned it in) until something waits for it.
+void Driver::oneFrame() {
+    director().frame(kFrame);
+    if (context_) context_->finish();
+}
 
 json Driver::answer(json fields) {
     fields["time"] = director().time();

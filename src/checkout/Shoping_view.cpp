@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 #include "platform/particles/particle_system.h"
 #include "platform/scene/director.h"
+#include "shell/particle_setup.h"
 #include "shell/setting_panel.h"
 
 #include <algorithm>
@@ -240,12 +241,7 @@ void Shoping_view::food_Bag_Scal_Action() {
 }
 
 void Shoping_view::Tool_Partical() {
-    sound::effect("dress up sparkle.mp3");
-    auto sparkle = pv::particles::ParticleSystem::create("Dressup_sparkle.plist");
-    if (!sparkle) return;
-    sparkle->setScale(RatioX(), RatioY());
-    sparkle->setPosition(design(70, 132) + pv::Vec2{0, static_cast<float>(I5_Height)});
-    add(sparkle, 10000);
+    addPutSparkle(*this, design(70, 132) + pv::Vec2{0, static_cast<float>(I5_Height)}, Fit::Design, 10000);
 }
 
 void Shoping_view::Replase_view() { pv::replaceScene(Laser_Print_view::scene(), pv::roundFade(1.0s)); }

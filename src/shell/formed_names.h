@@ -20,7 +20,7 @@ struct NumberRange {
 
 /// A name pattern with one or two "%d", each filled in with a number in order.
 struct NameFormat {
-    const char* pattern;
+    const char* pattern = nullptr;
     NumberRange first;    ///< the numbers of the first "%d"
     NumberRange second{}; ///< those of the second; empty when the pattern has one
 

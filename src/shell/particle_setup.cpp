@@ -42,3 +42,11 @@ void ParticleSetup::ResetTimer() {
 }
 
 void ParticleSetup::backKeyPressed() { sound::stopAll(); }
+
+pv::Ref<pv::particles::ParticleSystem> addPutSparkle(pv::Node& parent, pv::Vec2 at, Fit fit, int z) {
+    sound::effect("dress up sparkle.mp3");
+    auto sparkle = pv::particles::ParticleSystem::create("Dressup_sparkle.plist");
+    fitScale(*sparkle, fit);
+    sparkle->setPosition(at);
+    return parent.add(sparkle, z);
+}

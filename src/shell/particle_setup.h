@@ -7,6 +7,10 @@
 #include "platform/scene/layer.h"
 #include "shell/scene_kit.h"
 
+namespace pv::particles {
+class ParticleSystem;
+}
+
 class ParticleSetup : public pv::Layer {
 public:
     static pv::Ref<ParticleSetup> create() { return pv::create<ParticleSetup>(); }
@@ -30,3 +34,7 @@ private:
     pv::Vec2 point_;
     sound::Id soundId_ = 0;
 };
+
+/// The glitter of a thing put where it belongs ("Dressup_sparkle.plist" with "dress up
+/// sparkle.mp3"): added to `parent` at `at` in its space, fitted by `fit`, at z `z`.
+pv::Ref<pv::particles::ParticleSystem> addPutSparkle(pv::Node& parent, pv::Vec2 at, Fit fit, int z);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace pv::headless {
@@ -150,6 +151,21 @@ TEST_F(DriverTest, FramesReportTimingsAndTheDrawing) {
     EXPECT_GE(answer["worst_ms"].get<double>(), answer["draw_ms"].get<double>());
     EXPECT_GE(answer["draw_calls"].get<int>(), 1);
     EXPECT_GE(answer["texture_bytes"].get<size_t>(), 200u * 200u * 4u);
+}
+
+// A frame drawn for a touch is waited for, as a buffer swap waits: a software GL driver that is
+// never waited for keeps every frame's drawing, and a long play ran out of memory.
+TEST_F(DriverTest, FramesDrawnForTouchesLeaveNoMemoryBehind) {
+    auto heap = [] {
+        struct mallinfo2 m = ::mallinfo2();
+        return m.uordblks + m.hblkhd;
+    };
+    run("down 100 100");
+    for (int i = 0; i < 100; ++i) run("move 100 " + std::to_string(100 + i % 50));
+    const size_t before = heap();
+    for (int i = 0; i < 1500; ++i) run("move 100 " + std::to_string(100 + i % 50));
+    run("up 100 100");
+    EXPECT_LT(heap(), before + (1u << 20));
 }
 
 TEST_F(DriverTest, ABadCommandAnswersWithAnErrorAndChangesNothing) {

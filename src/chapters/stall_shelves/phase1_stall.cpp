@@ -4,7 +4,6 @@
 #include "chapters/stall_shelves/cart_baby.h"
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
-#include "platform/particles/particle_system.h"
 #include "platform/scene/director.h"
 #include "shell/hint_animation.h"
 #include "shell/particle_setup.h"
@@ -295,12 +294,11 @@ void Phase_1::Wrong_Appriton_Sound() {
 
 // The sparkle belongs to the drop that earned it: it never touches what the finger holds now.
 void Phase_1::Tool_Partical(int stage, pv::Vec2 placePoint) {
-    sound::effect("dress up sparkle.mp3");
-    auto sparkle = pv::particles::ParticleSystem::create("Dressup_sparkle.plist");
-    if (!sparkle) return;
-    sparkle->setScale(RatioX(), RatioY());
-    sparkle->setPosition(stage == 1 ? design(kBinSparkle) : stage == 2 ? placePoint : design(kCartSparkle));
-    add(sparkle, 10000);
+    addPutSparkle(*this,
+                  stage == 1   ? design(kBinSparkle)
+                  : stage == 2 ? placePoint
+                               : design(kCartSparkle),
+                  Fit::Design, 10000);
 }
 
 void Phase_1::Character_Woking() {

@@ -184,13 +184,7 @@ void phase7_candyView1::touchEnded(pv::Vec2 p) {
 
 void phase7_candyView1::toolcomplete() { toolCompleteParticle(design(treats::candyPlace(lastPicked_))); }
 
-void phase7_candyView1::toolCompleteParticle(pv::Vec2 point) {
-    sound::effect("dress up sparkle.mp3");
-    sparkle_ = pv::particles::ParticleSystem::create("Dressup_sparkle.plist");
-    sparkle_->setPosition(point);
-    sparkle_->setScale(RatioMean());
-    add(sparkle_, 150);
-}
+void phase7_candyView1::toolCompleteParticle(pv::Vec2 point) { sparkle_ = addPutSparkle(*this, point, Fit::Mean, 150); }
 
 void phase7_candyView1::appre() {
     if (vocalFlag) return;

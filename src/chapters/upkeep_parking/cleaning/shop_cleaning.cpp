@@ -6,6 +6,7 @@
 #include "platform/render/texture.h"
 #include "platform/scene/director.h"
 #include "shell/hint_animation.h"
+#include "shell/particle_setup.h"
 #include "shell/setting_panel.h"
 
 #include <string>
@@ -338,11 +339,7 @@ void Phase4::Partical_Hide() {
 
 void Phase4::Tool_Partical() {
     garbageHeld = false;
-    sound::effect("dress up sparkle.mp3");
-    sparkle_ = pv::particles::ParticleSystem::create("Dressup_sparkle.plist");
-    fitScale(*sparkle_, Fit::Design);
-    sparkle_->setPosition(design(kBinSparkle));
-    add(sparkle_, 10000);
+    sparkle_ = addPutSparkle(*this, design(kBinSparkle), Fit::Design, 10000);
 }
 
 // Touch --------------------------------------------------------------------------------------
