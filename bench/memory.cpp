@@ -13,7 +13,9 @@
 // Prints a table and writes it as CSV.
 //
 //   memory_bench [--idle-minutes 60] [--tours 10] [--chapter N] [--only idle|tours] [--csv FILE]
-// (--chapter: tours of that chapter alone)
+//                [--record FILE]
+// (--chapter: tours of that chapter alone; --record: every command sent to the driver, a line
+// each, to see where a play got stuck)
 
 #include "bench/game_scenes.h"
 
@@ -181,7 +183,7 @@ std::vector<Row> tours(play::Play& p, int count, int onlyChapter) {
 
 int main(int argc, char** argv) {
     int minutes = 60, tourCount = 10, chapter = 0;
-    std::string only, csvPath = "memory.csv";
+    std::string only, csvPath = "memory.csv", recordPath;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -195,10 +197,13 @@ int main(int argc, char** argv) {
             only = value();
         else if (arg == "--csv")
             csvPath = value();
+        else if (arg == "--record")
+            recordPath = value();
         else {
             std::fprintf(
                 stderr,
-                "usage: memory_bench [--idle-minutes N] [--tours N] [--chapter N] [--only idle|tours] [--csv FILE]\n");
+                "usage: memory_bench [--idle-minutes N] [--tours N] [--chapter N] [--only idle|tours] [--csv FILE] "
+                "[--record FILE]\n");
             return 2;
         }
     }
@@ -206,7 +211,9 @@ int main(int argc, char** argv) {
     play::GameOptions options;
     options.assets = PLUMVALE_ASSETS;
     std::string error;
-    auto game = play::DrivenGame::start(options, nullptr, &error);
+    std::ofstream record;
+    if (!recordPath.empty()) record.open(recordPath);
+    auto game = play::DrivenGame::start(options, record.is_open() ? &record : nullptr, &error);
     if (!game) {
         std::fprintf(stderr, "cannot start the game: %s\n", error.c_str());
         return 1;
