@@ -174,6 +174,7 @@ std::vector<Row> tours(play::Play& p, int count, int onlyChapter) {
                 ++playFailures;
                 play::toChapterMap(p);
             }
+            p.forgetEvents(); // the play's own log of events is not the game's memory
             // The first tour chapter by chapter, against the map before it: what each adds.
             if (tour == 1)
                 printRow({"  chapter " + std::to_string(run.chapter) + " " + run.treat, start, measure()}, false);
