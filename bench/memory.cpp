@@ -10,7 +10,8 @@
 // are not judged: their cache keeps each character once read, and customers are drawn at
 // random, so a later tour may meet one the first did not. The first tour's rows, chapter by
 // chapter, show what each chapter adds to the map before it, and are not judged either.
-// Prints a table and writes it as CSV.
+// A chapter whose player fails is reported and the tour goes on from the map. Prints a table
+// and writes it as CSV; exits with 3 when something grows, 4 when a play failed.
 //
 //   memory_bench [--idle-minutes 60] [--tours 10] [--chapter N] [--only idle|tours] [--csv FILE]
 //                [--record FILE]
@@ -147,6 +148,8 @@ std::vector<Row> idleHours(play::Play& p, int minutes) {
 }
 
 // Every chapter played to its end, `tours` times; a row for each tour against the first.
+int playFailures = 0;
+
 std::vector<Row> tours(play::Play& p, int count, int onlyChapter) {
     struct Run {
         int chapter;
@@ -162,7 +165,16 @@ std::vector<Row> tours(play::Play& p, int count, int onlyChapter) {
         for (const Run& run : runs) {
             if (onlyChapter != 0 && run.chapter != onlyChapter) continue;
             p.setChoice("treat", run.treat);
-            play::playChapter(p, run.chapter);
+            // A player that fails is a fault of its own; the tour goes on from the map.
+            try {
+                play::playChapter(p, run.chapter);
+            } catch (const play::PlayFailure& failure) {
+                std::printf("  tour %d, chapter %d %s: the play failed: %s\n", tour, run.chapter, run.treat,
+                            failure.what());
+                ++playFailures;
+                play::toChapterMap(p);
+            }
+            p.forgetEvents(); // the play's own log of events is not the game's memory
             // The first tour chapter by chapter, against the map before it: what each adds.
             if (tour == 1)
                 printRow({"  chapter " + std::to_string(run.chapter) + " " + run.treat, start, measure()}, false);
@@ -244,5 +256,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("\n%s; written to %s\n", flat ? "flat" : "SOMETHING GROWS", csvPath.c_str());
-    return flat ? 0 : 3;
+    if (playFailures > 0) std::printf("%d chapter plays failed\n", playFailures);
+    return !flat ? 3 : playFailures > 0 ? 4 : 0;
 }
