@@ -48,6 +48,21 @@ std::string runName(const ::testing::TestParamInfo<std::tuple<ScreenSize, Chapte
     return "chapter" + std::to_string(run.chapter) + run.treat + "_" + screen.text();
 }
 
+// A child plays a chapter again in the same game: nothing the first time left behind may keep
+// the second from its end.
+TEST_F(WholeGame, EveryChapterPlaysAgainInTheSameGame) {
+    if (!allScenesPlayed()) GTEST_SKIP() << "some scenes have only stand-in players";
+    Play& p = start(kIpad, 3);
+    const ChapterRun runs[] = {{1, ""}, {2, ""}, {3, ""}, {4, ""}, {5, ""}, {6, ""}, {7, "candy"}, {8, ""}};
+    for (const ChapterRun& run : runs)
+        for (int time = 1; time <= 2; ++time) {
+            SCOPED_TRACE("chapter " + std::to_string(run.chapter) + " " + run.treat + ", time " + std::to_string(time));
+            p.setChoice("treat", run.treat);
+            playChapter(p, run.chapter);
+        }
+    expectNothingMissing();
+}
+
 class EveryScreen : public GameTest, public ::testing::WithParamInterface<std::tuple<ScreenSize, ChapterRun>> {};
 
 TEST_P(EveryScreen, ChapterCanBeFinished) {
