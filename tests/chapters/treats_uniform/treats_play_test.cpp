@@ -131,26 +131,6 @@ protected:
         if (count) *count = n;
         return middle;
     }
-    /// The middle of what a picture on the screen draws (its pixels that are not clear), which
-    /// need not be the middle of its box: a candy may lie off the middle of its picture.
-    std::optional<Box> drawnMiddle(const Seen& seen) {
-        auto bytes = pv::readFile((fs::path(PLUMVALE_BAKED_ASSETS) / seen.picture).string());
-        auto image = bytes ? pv::decodePng(*bytes) : std::nullopt;
-        if (!image) return std::nullopt;
-        int x0 = image->width, x1 = -1, y0 = image->height, y1 = -1;
-        for (int y = 0; y < image->height; ++y)
-            for (int x = 0; x < image->width; ++x)
-                if (image->row(y)[x * 4 + 3] > 128) {
-                    x0 = std::min(x0, x), x1 = std::max(x1, x);
-                    y0 = std::min(y0, y), y1 = std::max(y1, y);
-                }
-        if (x1 < 0) return std::nullopt;
-        const float sx = seen.box.w / static_cast<float>(image->width);
-        const float sy = seen.box.h / static_cast<float>(image->height);
-        // Picture rows run top down, boxes bottom up.
-        return Box{seen.box.x + (static_cast<float>(x0 + x1 + 1) / 2) * sx,
-                   seen.box.y + seen.box.h - (static_cast<float>(y0 + y1 + 1) / 2) * sy, 0, 0};
-    }
     /// The loose candies that lie where they began after a drag that did not sort them.
     std::optional<Box> candy(int n) {
         auto seen = find(tag::kCandy + n);
@@ -351,14 +331,14 @@ TEST_P(TreatsPlay, EveryCandyInTheJarsTakesAHandfulOfItsKind) {
     for (int c = 1; c <= treats::kLastCandy; ++c) {
         auto seen = find(tag::kCandy + c);
         ASSERT_TRUE(seen) << "candy " << c;
-        auto middle = drawnMiddle(*seen);
-        ASSERT_TRUE(middle) << seen->picture;
-        p.down(middle->x, middle->y);
+        auto drawn = drawnBox(*seen);
+        ASSERT_TRUE(drawn) << seen->picture;
+        p.down(drawn->cx(), drawn->cy());
         p.wait(0.1);
         const int kind = treats::kindOfCandy(c);
         EXPECT_TRUE(p.picture(treats::fill("candyview2_hand_select_candy0%d.png", kind)))
             << "a press on candy " << c << " takes no handful of kind " << kind;
-        p.up(middle->x, middle->y);
+        p.up(drawn->cx(), drawn->cy());
         p.wait(0.8); // the pick lock
     }
 }
