@@ -4,7 +4,10 @@
 #include "platform/actions/actions.h"
 #include "platform/base/log.h"
 #include "platform/scene/director.h"
+#include "platform/scene/layer.h"
 #include "shell/setting_panel.h"
+
+#include <algorithm>
 
 using namespace std::chrono_literals;
 using namespace checkout;
@@ -16,6 +19,8 @@ namespace {
 
 constexpr pv::Vec2 kDrawerShut{506, 589};
 constexpr pv::Vec2 kDrawerOpen{512, 300};
+/// How far above the finger a held piece rides, so that the finger does not hide it.
+constexpr float kLift = 100;
 
 } // namespace
 
@@ -93,6 +98,10 @@ void MoneyCollection::touchBegan(pv::Vec2 p) {
         if (panel()) panel()->HidePanel();
         hint_->HideHint();
         held_ = i;
+        // Less lift where the full one would carry the piece past the top of the screen, so a
+        // piece taken from the back of the counter stays wholly in sight.
+        const float room = toLocal({0, pv::kDesignSize.height}).y - piece(i).boundingBox().size.height / 2 - p.y;
+        lift_ = std::clamp(room, 0.0f, kLift);
         sound::effect("Tap button.mp3");
         return;
     }
@@ -103,7 +112,7 @@ void MoneyCollection::touchMoved(pv::Vec2 p) {
     if (held_ <= 0) return;
     auto& s = piece(held_);
     s.setZ(40);
-    s.setPosition(p.x, p.y + 100);
+    s.setPosition(p.x, p.y + lift_);
     const int kind = kinds_[static_cast<size_t>(held_ - 1)];
     if (!s.boundingBox().intersects(compartmentOf(kind))) return;
 

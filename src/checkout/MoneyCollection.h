@@ -45,6 +45,7 @@ private:
     std::vector<bool> placed_;
     int placedCount_ = 0;
     int held_ = 0;
+    float lift_ = 0; ///< how far above the finger the held piece rides
     bool firstSuccess_ = false;
     pv::Vec2 touch_;
     pv::Ref<HintAnimation> hint_;

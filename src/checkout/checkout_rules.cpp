@@ -118,17 +118,19 @@ Price weighedPrice(int row) {
     return Price::fromDigits(digits[1], digits[2], digits[4], digits[5]);
 }
 
-// Each compartment box covers the coins or notes that lie in it and the point the hand shows.
+// Each compartment box covers the coins or notes that lie in it, and reaches into the piece
+// carried with the finger on the point the hand shows, which rides up to 100 above the finger:
+// the notes' boxes, in the front row, reach 10 over the bottom of a note carried so.
 const MoneyKind& moneyKind(int kind) {
     static const std::array<MoneyKind, kMoneyKinds> kinds{{
         {{240, 359}, {189, 340, 151, 146}, 124, 88, 298, 49, {247, 355}, "coin drop.mp3"},
         {{416, 351}, {350, 321, 125, 148}, 318, 56, 298, 37, {402, 348}, "coin drop.mp3"},
         {{594, 347}, {539, 318, 120, 158}, 489, 63, 298, 40, {588, 354}, "coin drop.mp3"},
         {{761, 364}, {709, 324, 124, 167}, 656, 87, 301, 52, {775, 360}, "coin drop.mp3"},
-        {{234, 233}, {189, 180, 95, 56}, 159, 9, 187, 13, {238, 226}, nullptr},
-        {{404, 220}, {302, 162, 80, 56}, 322, 28, 177, 17, {418, 228}, nullptr},
-        {{589, 209}, {473, 173, 80, 56}, 485, 37, 172, 16, {597, 220}, nullptr},
-        {{771, 221}, {649, 173, 80, 56}, 676, 36, 185, 14, {776, 229}, nullptr},
+        {{234, 233}, {189, 180, 95, 128}, 159, 9, 187, 13, {238, 226}, nullptr},
+        {{404, 220}, {302, 162, 80, 133}, 322, 28, 177, 17, {418, 228}, nullptr},
+        {{589, 209}, {473, 173, 80, 111}, 485, 37, 172, 16, {597, 220}, nullptr},
+        {{771, 221}, {649, 173, 80, 123}, 676, 36, 185, 14, {776, 229}, nullptr},
     }};
     return kinds[static_cast<size_t>(std::clamp(kind, 1, kMoneyKinds) - 1)];
 }

@@ -111,8 +111,12 @@ TEST(CheckoutMoney, EveryPieceIsAcceptedWhereItsHintPoints) {
     for (int kind = 1; kind <= kMoneyKinds; ++kind) {
         const MoneyKind& k = moneyKind(kind);
         const pv::Size size = drawn[static_cast<size_t>(kind)];
-        pv::Rect pieceAtHint{k.hint.x - size.width / 2, k.hint.y - size.height / 2, size.width, size.height};
-        EXPECT_TRUE(k.compartment.intersects(pieceAtHint)) << "kind " << kind;
+        // With the finger on the hint point, the piece rides up to 100 above it (less where it
+        // was taken from the back of the counter).
+        for (float lift : {0.0f, 100.0f}) {
+            pv::Rect carried{k.hint.x - size.width / 2, k.hint.y + lift - size.height / 2, size.width, size.height};
+            EXPECT_TRUE(k.compartment.intersects(carried)) << "kind " << kind << " lifted " << lift;
+        }
         // No other kind's compartment holds this kind's hint point.
         for (int other = 1; other <= kMoneyKinds; ++other)
             if (other != kind) {

@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 namespace play_test {
 namespace {
@@ -80,6 +83,25 @@ const Flow kCake{"cake",
                  3};
 
 void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
+
+// The cash drawer: where the hand shows each kind's compartment (kinds 1 to 4 are coins, 5 to 8
+// notes), in the drawer's design units; on the wide phone the drawer stands 44 further right.
+constexpr float kHints[9][2] = {{0, 0},     {240, 359}, {416, 351}, {594, 347}, {761, 364},
+                                {234, 233}, {404, 220}, {589, 209}, {771, 221}};
+constexpr float kDrawerOpenX = 512;
+
+bool isMoney(const std::string& picture) { return picture.starts_with("moneyView_coin"); }
+int moneyKindOf(const std::string& picture) { return picture[std::string("moneyView_coin0").size()] - '0'; }
+
+/// The money waiting on the counter, above the open drawer.
+std::vector<Seen> moneyOnTheCounter(Play& p) {
+    std::vector<Seen> money;
+    auto drawer = p.picture("moneyView_door.png");
+    if (!drawer) return money;
+    for (Seen& s : p.pictures(isMoney))
+        if (s.box.cy() > drawer->box.y + drawer->box.h) money.push_back(std::move(s));
+    return money;
+}
 
 class CheckoutPlay : public GameTest {
 protected:
@@ -187,9 +209,6 @@ TEST_F(CheckoutPlay, ADropOnTheCounterShowsPieceOnesWay) {
     Play& p = start(kIpad, 17);
     findScenePlay("MoneyCollection")->enter(p);
     p.wait(0.5);
-    // Where the hand shows each kind's compartment.
-    static const float kHints[9][2] = {{0, 0},     {240, 359}, {416, 351}, {594, 347}, {761, 364},
-                                       {234, 233}, {404, 220}, {589, 209}, {771, 221}};
     int kind = 0;
     Box one;
     for (int k = 1; k <= 8 && kind == 0; ++k)
@@ -212,6 +231,88 @@ TEST_F(CheckoutPlay, ADropOnTheCounterShowsPieceOnesWay) {
     EXPECT_LT(nearest, 8.0f) << "the hand reaches piece 1's compartment";
     playToTheEnd(p, "drawer-checked");
 }
+
+// The drawer: a finger carried to the point the hand shows puts every kind of coin and note in,
+// from every place on the counter (seed 1 lays all seven; with 2 and 4 every kind comes), though
+// the piece rides above the finger: a note over the coin row there still goes into its own
+// compartment in the front row.
+class FingerOnTheHint : public CheckoutPlay, public ::testing::WithParamInterface<std::tuple<ScreenSize, int>> {};
+
+std::string drawerCaseName(const ::testing::TestParamInfo<std::tuple<ScreenSize, int>>& info) {
+    return std::get<0>(info.param).text() + "_seed" + std::to_string(std::get<1>(info.param));
+}
+
+TEST_P(FingerOnTheHint, PutsThePieceIn) {
+    const auto& [screen, seed] = GetParam();
+    Play& p = start(screen, static_cast<uint64_t>(seed));
+    findScenePlay("MoneyCollection")->enter(p);
+    p.wait(0.5); // the drawer is open and the pieces lie on the counter
+    auto drawer = p.picture("moneyView_door.png");
+    ASSERT_TRUE(drawer);
+    const float shift = drawer->box.cx() - kDrawerOpenX;
+    const std::vector<Seen> money = moneyOnTheCounter(p);
+    ASSERT_GE(money.size(), 4u);
+    for (const Seen& piece : money) {
+        const int kind = moneyKindOf(piece.picture);
+        auto held = pv::play::pickUp(p, piece.picture, piece.box);
+        ASSERT_TRUE(held) << piece.picture << " follows the finger";
+        // The finger, not the piece, goes to the hand's point.
+        pv::play::glideTo(p, *held, kHints[kind][0] + shift + held->dx, kHints[kind][1] + held->dy);
+        p.shot("drawer-at-hint-" + std::to_string(seed) + "-" + std::to_string(kind));
+        pv::play::letGo(p, *held);
+        p.wait(0.6); // the piece has gone in, or jumped back; the touch lock is over
+        EXPECT_FALSE(pv::play::nearest(p, piece.picture, piece.box.cx(), piece.box.cy(), 2))
+            << piece.picture << " from (" << piece.box.cx() << ", " << piece.box.cy()
+            << ") is not taken with the finger on (" << kHints[kind][0] << ", " << kHints[kind][1] << ")";
+    }
+    EXPECT_TRUE(moneyOnTheCounter(p).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawer, FingerOnTheHint,
+                         ::testing::Combine(::testing::Values(kIpad, kWidePhone, kFullHd), ::testing::Values(1, 2, 4)),
+                         drawerCaseName);
+
+// The drawer: a piece picked up anywhere on the counter, at its middle or at its top edge, is the
+// piece that follows the finger, and it stays wholly on the screen: it rides 100 above the
+// finger where that fits and less at the back of the counter.
+class PieceInTheFingers : public CheckoutPlay, public ::testing::WithParamInterface<ScreenSize> {};
+
+TEST_P(PieceInTheFingers, StaysOnTheScreen) {
+    Play& p = start(GetParam(), 1); // seven pieces: every place on the counter
+    findScenePlay("MoneyCollection")->enter(p);
+    p.wait(0.5);
+    const std::vector<Seen> money = moneyOnTheCounter(p);
+    ASSERT_EQ(money.size(), 7u);
+    for (const Seen& piece : money)
+        for (const float y : {piece.box.cy(), piece.box.y + piece.box.h - 3}) {
+            const float x = piece.box.cx();
+            p.down(x, y);
+            p.move(x + 2, y);
+            p.shot("drawer-carried-" + std::to_string(static_cast<int>(piece.box.cx())) +
+                   (y == piece.box.cy() ? "-middle" : "-top"));
+            std::optional<Seen> held;
+            bool home = false;
+            for (const Seen& s : p.nodes()) {
+                if (!s.visible || s.picture != piece.picture) continue;
+                if (std::abs(s.box.cx() - x - 2) < 0.5f) held = s;
+                if (std::abs(s.box.cx() - piece.box.cx()) < 0.5f && std::abs(s.box.cy() - piece.box.cy()) < 0.5f)
+                    home = true;
+            }
+            const std::string where =
+                piece.picture + " taken at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            ASSERT_TRUE(held) << where << " follows the finger";
+            EXPECT_FALSE(home) << where << " stays where it lay: another piece follows the finger";
+            EXPECT_LE(held->box.y + held->box.h, 768.5f) << where << " leaves the top of the screen";
+            EXPECT_GE(held->box.cy(), y) << where << " rides below the finger";
+            if (y + 100 + piece.box.h / 2 <= 768) {
+                EXPECT_NEAR(held->box.cy(), y + 100, 0.5f) << where << " rides 100 above the finger";
+            }
+            p.up(x + 2, y);
+            p.wait(0.6); // back at its place; the touch lock is over
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawer, PieceInTheFingers, ::testing::Values(kIpad, kWidePhone), play_test::screenName);
 
 // A flow the checkout does not know, or a customer code that names nobody: nobody stands at the
 // till, only the baby at the packing, and a candy customer who is nobody still brings candies.
