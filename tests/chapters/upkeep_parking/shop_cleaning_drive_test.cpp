@@ -1,8 +1,9 @@
 // Chapter 4 played by touch: the four tools clean the shop in two rounds (the picker carries
 // seven pieces of litter to the bin, the mop, the duster and the vacuum rub their spots away),
 // then six boxes from the truck go onto the shelves whose signs show their products. A piece let
-// go outside the bin goes back to its place; the dust of round 2 is thick from the start; a box
-// over another shelf is refused and slides back onto the truck.
+// go outside the bin goes back to its place and the bin all the way out; the dust of round 2 is
+// thick from the start; a box over another shelf is refused and slides back onto the truck. A
+// tool or a box caught again on its way back ends where it should: in the hand, on the truck.
 
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
@@ -69,6 +70,23 @@ TEST_P(ShopCleaningPlay, TheShopIsCleanedAndTheDeliveryShelved) {
     p.wait(1.0);
     EXPECT_EQ(litter().size(), 7u) << "the piece is back on the floor";
     EXPECT_NEAR(binX(), binAway, 1) << "the bin slides all the way back out, though it was still coming in";
+
+    // The mop taken again while it is still on its way back to the board stays in the hand.
+    const Box mopOnBoard = tool(2)->box;
+    x = mopOnBoard.cx();
+    y = mopOnBoard.cy();
+    p.down(x, y);
+    slide(x, y, 560, 480, 4);
+    p.up(x, y);
+    p.wait(0.1);
+    x = mopOnBoard.cx();
+    y = mopOnBoard.cy();
+    p.down(x, y);
+    p.move(x - 10, y);
+    p.wait(0.6);
+    EXPECT_TRUE(p.picture("Water_top-part.png")) << "the mop is in the hand";
+    p.up(x - 10, y);
+    p.wait(1.0);
 
     // Round 2's dust is thick from the first touch: a few rubs as soon as the duster comes only
     // thin a spot.

@@ -24,7 +24,7 @@ constexpr int kGarbageTarget = 7, kWaterTarget = 3, kShelfDustTarget = 5, kFloor
 /// Action tags. Moves add up on a node, so a slide that starts while another of the same part
 /// still runs would carry it past its goal: each slide first stops the one before it. A tool
 /// item runs its hint pulse beside its slides, so the pulse carries a tag of its own.
-constexpr int kBinSlideTag = 41, kBoxReturnTag = 42, kToolPulseTag = 43;
+constexpr int kBinSlideTag = 41, kBoxReturnTag = 42, kToolPulseTag = 43, kToolReturnTag = 44;
 
 /// Where the tool board and its items wait off the screen, and where they stand on it (x is
 /// the board's column, see toolColumnX).
@@ -408,6 +408,9 @@ void Phase4::pickTool(int tool) {
     after(0, &Phase4::Start_Sound1);
     sound::effect("Tap button.mp3");
     toolMode = tool;
+    // Taken again while still on its way back to the board, it stays in the hand.
+    heldTool(tool).stopAllActions();
+    toolItem(tool).stopByTag(kToolReturnTag);
     if (hintedTool > 0) {
         toolItem(hintedTool).stopAllActions();
         fitScale(toolItem(hintedTool), Fit::Design);
@@ -466,6 +469,7 @@ void Phase4::dragPicker(pv::Vec2 p) {
     ++garbageCount;
     if (binLid_->rotation() == 0) sound::effect("dust bin open.mp3");
     binRing_->setVisible(false);
+    cancel(&Phase4::Round_Indigation); // a drop quicker than the ring's wait leaves nothing to show
     garbageRings_[i]->setOpacity(250);
     binLid_->setRotation(-60);
     jawPieces_[i]->setVisible(false);
@@ -605,7 +609,7 @@ void Phase4::putToolBack(int tool) {
     sound::effect("TOOL BACK IN PANNEL.mp3");
     pv::Sprite& item = toolItem(tool);
     heldTool(tool).run(pv::sequence(pv::moveTo(0.5f, item.position()), pv::place(kParked)));
-    item.run(pv::sequence(pv::delay(0.5f), pv::show()));
+    item.run(pv::sequence(pv::delay(0.5f), pv::show()))->setTag(kToolReturnTag);
     switch (tool) {
     case kPicker: {
         cancel(&Phase4::Round_Indigation);
