@@ -4,6 +4,10 @@
 
 #include "upkeep_play.h"
 
+#include "platform/scene/director.h"
+#include "platform/scene/screen_walk.h"
+#include "platform/scene/sprite.h"
+
 #include <map>
 #include <set>
 
@@ -99,6 +103,33 @@ TEST_P(FoodCounterPlay, EightCustomersAreServedAndWrongItemsRefused) {
                              "i want to have an ice cream and cold drink.mp3"}));
     EXPECT_TRUE(heardAny(p, {"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"}));
     expectNothingMissing();
+}
+
+// Once the counter is laid out, no picture on it is cut by an edge of the screen: each lies
+// whole on the screen or wholly off it. What counts is the pixels a picture draws, not its
+// transparent margins. The room behind, which is wider than the screen, and the setting panel's
+// buttons, which are the panel's own, are left out.
+TEST_P(FoodCounterPlay, NothingOnTheCounterRunsOffTheScreen) {
+    Play& p = start(GetParam(), 4);
+    enter(p, kScene);
+    p.wait(3.0);
+    const pv::Rect screen{0, 0, 1024, 768};
+    constexpr float kSlack = 0.5f;
+    int onScreen = 0;
+    for (const pv::ScreenItem& item : pv::walkScreen(*pv::director().runningScene())) {
+        const auto* sprite = dynamic_cast<const pv::Sprite*>(item.node);
+        if (!sprite || !sprite->texture() || !item.visible || item.opacity == 0) continue;
+        const std::string& name = sprite->pictureName();
+        if (name.starts_with("ph3_bg") || name.starts_with("Setting_")) continue;
+        const pv::Rect ink = sprite->nodeToWorld().applyRect(sprite->texture()->contentRect());
+        if (!ink.intersects(screen)) continue;
+        ++onScreen;
+        EXPECT_GE(ink.minX(), screen.minX() - kSlack) << name << " runs off the left edge";
+        EXPECT_LE(ink.maxX(), screen.maxX() + kSlack) << name << " runs off the right edge";
+        EXPECT_GE(ink.minY(), screen.minY() - kSlack) << name << " runs off the bottom edge";
+        EXPECT_LE(ink.maxY(), screen.maxY() + kSlack) << name << " runs off the top edge";
+    }
+    EXPECT_GE(onScreen, 20) << "the counter, its twelve items, the cloud, the plate and the bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FoodCounterPlay, ::testing::ValuesIn(kScreens), play_test::screenName);
