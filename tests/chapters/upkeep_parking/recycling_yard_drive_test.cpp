@@ -7,6 +7,8 @@
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
 
+#include <map>
+
 namespace upkeep_test {
 namespace {
 
@@ -103,6 +105,26 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     p.wait(9.0);
     EXPECT_TRUE(thingsOnTruck().empty());
     EXPECT_EQ(products(255), 1u);
+
+    // In the trolley the right machine's thing stands leftmost and the left machine's rightmost,
+    // and they ride out with it.
+    auto trolleyX = [&] { return p.picture("Phase6_trollyfront-part.png")->box.cx(); };
+    pv::play::playRecyclingUntil(p, [&](Play&) { return products(254) == 3; });
+    p.shot("recycling-loaded");
+    std::map<int, float> inTrolley;
+    for (const Seen& s : p.pictures())
+        if (s.tag >= 8 && s.tag <= 10 && s.opacity == 254) inTrolley[s.tag] = s.box.cx();
+    ASSERT_EQ(inTrolley.size(), 3u);
+    EXPECT_LT(inTrolley[8], inTrolley[9]);
+    EXPECT_LT(inTrolley[9], inTrolley[10]);
+    const float parked = trolleyX();
+    for (int frame = 0; frame < 40 && trolleyX() < parked + 40; ++frame) p.wait(0.05);
+    ASSERT_GT(trolleyX(), parked + 40) << "the trolley leaves";
+    const float moved = trolleyX() - parked;
+    for (const Seen& s : p.pictures())
+        if (inTrolley.contains(s.tag)) {
+            EXPECT_NEAR(s.box.cx() - inTrolley[s.tag], moved, 2) << s.tag;
+        }
 
     finish(p, kScene);
     p.shot("recycling-end");
