@@ -65,6 +65,12 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     EXPECT_TRUE(heardAny(p, {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}));
     EXPECT_EQ(thingsOnTruck().size(), 7u);
     p.wait(2.0);
+    p.down(paper->box.cx(), paper->box.cy());
+    for (int i = 1; i <= 8; ++i)
+        p.move(paper->box.cx() - 40.0f * static_cast<float>(i), paper->box.cy() + 15.0f * static_cast<float>(i));
+    p.shot("recycling-carry");
+    p.up(paper->box.cx() - 320, paper->box.cy() + 120);
+    p.wait(0.5);
 
     // A thing sorted and caught again as it drops into its bin counts no second time: with six
     // of seven in, the truck stays and the lights stay shut.

@@ -165,7 +165,7 @@ bool Phase6::build() {
     addTruck();
     for (int ring = 1; ring <= 3; ++ring) {
         const pv::Vec2 points[4] = {{}, {172, 511}, {522, 511}, {849, 511}};
-        auto r = addPicture(*this, "RoundIndication.png", points[ring], 150, Fit::Mean);
+        auto r = addPicture(*this, "RoundIndication.png", points[ring], 0, Fit::Mean);
         r->setOpacity(0);
         lightRings_[static_cast<size_t>(ring)] = r;
     }
