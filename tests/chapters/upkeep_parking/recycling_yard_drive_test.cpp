@@ -2,7 +2,8 @@
 // goes into the bin of its material, the three lights are tapped, and the three new things go
 // into the trolley. A thing over the wrong bin is refused and goes back onto the truck; a sorted
 // thing counts once; a light cannot be tapped while another machine starts, nor twice in a
-// round; a round ends only with its third new thing in the trolley.
+// round; a round ends only with its third new thing in the trolley, where the three stand in
+// the order of their machines and leave with it.
 
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
