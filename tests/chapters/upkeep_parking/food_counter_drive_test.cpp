@@ -6,7 +6,6 @@
 
 #include "platform/scene/director.h"
 #include "platform/scene/screen_walk.h"
-#include "platform/scene/sprite.h"
 #include "platform/skeleton/skeleton_node.h"
 
 #include <map>
@@ -114,21 +113,22 @@ TEST_P(FoodCounterPlay, NothingOnTheCounterRunsOffTheScreen) {
     Play& p = start(GetParam(), 4);
     enter(p, kScene);
     p.wait(3.0);
-    const pv::Rect screen{0, 0, 1024, 768};
+    const Box screen{0, 0, 1024, 768};
     constexpr float kSlack = 0.5f;
     int onScreen = 0;
-    for (const pv::ScreenItem& item : pv::walkScreen(*pv::director().runningScene())) {
-        const auto* sprite = dynamic_cast<const pv::Sprite*>(item.node);
-        if (!sprite || !sprite->texture() || !item.visible || item.opacity == 0) continue;
-        const std::string& name = sprite->pictureName();
-        if (name.starts_with("ph3_bg") || name.starts_with("Setting_")) continue;
-        const pv::Rect ink = sprite->nodeToWorld().applyRect(sprite->texture()->contentRect());
-        if (!ink.intersects(screen)) continue;
+    for (const Seen& s : p.nodes()) {
+        if (s.kind != "picture" || !s.visible || s.opacity == 0 || s.picture.empty()) continue;
+        if (s.picture.starts_with("ph3_bg") || s.picture.starts_with("Setting_")) continue;
+        const auto drawn = drawnBox(s);
+        if (!drawn) continue;
+        const bool apart = drawn->x + drawn->w < screen.x || drawn->x > screen.x + screen.w ||
+                           drawn->y + drawn->h < screen.y || drawn->y > screen.y + screen.h;
+        if (apart) continue;
         ++onScreen;
-        EXPECT_GE(ink.minX(), screen.minX() - kSlack) << name << " runs off the left edge";
-        EXPECT_LE(ink.maxX(), screen.maxX() + kSlack) << name << " runs off the right edge";
-        EXPECT_GE(ink.minY(), screen.minY() - kSlack) << name << " runs off the bottom edge";
-        EXPECT_LE(ink.maxY(), screen.maxY() + kSlack) << name << " runs off the top edge";
+        EXPECT_GE(drawn->x, screen.x - kSlack) << s.picture << " runs off the left edge";
+        EXPECT_LE(drawn->x + drawn->w, screen.x + screen.w + kSlack) << s.picture << " runs off the right edge";
+        EXPECT_GE(drawn->y, screen.y - kSlack) << s.picture << " runs off the bottom edge";
+        EXPECT_LE(drawn->y + drawn->h, screen.y + screen.h + kSlack) << s.picture << " runs off the top edge";
     }
     EXPECT_GE(onScreen, 20) << "the counter, its twelve items, the cloud, the plate and the bar";
 }
