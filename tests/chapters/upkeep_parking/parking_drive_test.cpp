@@ -88,7 +88,8 @@ protected:
     }
 
     /// Opens the level by its button and parks it with the puzzle's player; the map comes back.
-    void park(int level, const Box& button) {
+    /// The hand shows the first move only while nothing is solved yet.
+    void park(int level, const Box& button, bool handHint) {
         Play& p = game_->play();
         const std::string name = "parking-" + std::to_string(level);
         p.forgetEvents();
@@ -96,6 +97,7 @@ protected:
         ASSERT_TRUE(p.waitForScene(kPuzzle, 2.5)) << "level " << level << "'s button opens the puzzle";
         p.wait(3.0); // touch comes on 3 s after the puzzle's build
         p.shot(name + "-start");
+        EXPECT_EQ(p.picture("Indication_Hand.png").has_value(), handHint) << "the hand hint";
         const auto puzzle = pv::play::trolleyParkOnScreen(p);
         EXPECT_EQ(puzzle.cellCount(), parking::LevelMaxBox[static_cast<size_t>(level)]);
         EXPECT_EQ(puzzle.trolleyCount(), parking::LevelMaxTroly[static_cast<size_t>(level)]);
@@ -123,17 +125,18 @@ TEST_P(ParkingPlay, EveryLevelIsParkedAndStaysUnlocked) {
         auto buttons = levelButtons();
         ASSERT_EQ(buttons.size(), 20u);
         for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
-        ASSERT_NO_FATAL_FAILURE(park(level, buttons[level].first));
+        ASSERT_NO_FATAL_FAILURE(park(level, buttons[level].first, level == 1));
     }
     EXPECT_TRUE(p.missing().empty()) << ::testing::PrintToString(p.missing());
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 
-    // After a restart every level is bright, and replaying an old one unlocks nothing more.
+    // After a restart every level is bright, and replaying an old one unlocks nothing more;
+    // level 1 comes back without its hand.
     start();
     auto buttons = levelButtons();
     ASSERT_EQ(buttons.size(), 20u);
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
-    ASSERT_NO_FATAL_FAILURE(park(2, buttons[2].first));
+    ASSERT_NO_FATAL_FAILURE(park(1, buttons[1].first, false));
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 }
 
