@@ -14,7 +14,7 @@ enum FlowCode : int {
     FlowShoppingList = 2,
     FlowFoodCounter = 3,
     FlowCleaning = 4,
-    FlowParking = 5,
+    FlowTrolleyParking = 5,
     FlowRecycling = 6,
     FlowTreats = 7,
     FlowUniform = 8,
