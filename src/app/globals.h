@@ -13,7 +13,7 @@ enum FlowCode : int {
     FlowFreshFood = 1,
     FlowShoppingList = 2,
     FlowFoodCounter = 3,
-    FlowCleaning = 4,
+    FlowStoreUpkeep = 4,
     FlowTrolleyParking = 5,
     FlowRecycling = 6,
     FlowTreats = 7,

@@ -115,7 +115,7 @@ bool Phase4::build() {
     after(1.5f, &Phase4::SetKeypadON);
     SetTouchOffWithDuration(1.0f);
     hint_ = addHintOverlay(*this, 200, &hint_Phase4);
-    runningView = FlowCleaning;
+    runningView = FlowStoreUpkeep;
     addSettingPanel();
     if (auto* cache = pv::director().textures()) cache->removeAll();
     panel()->previousItem()->setPosition(55 * RatioX() - static_cast<float>(I5_Width), 60 * RatioY());
