@@ -162,15 +162,18 @@ void Levelscreen::addBadges() {
     }
 }
 
-// The home button slides in from beyond the right edge to the top-left corner.
+// The home button slides in from beyond the right edge to the top-left corner. It takes a tap
+// only once it is there: on its way it crosses the places, and a tap meant for one of them must
+// not send the child back to the title.
 void Levelscreen::addButtons() {
     float scale = (isIphone5 ? 1.3f : 1.2f) * RatioMean();
     homeButton = add(pv::Sprite::create("mainscreen_pre.png"), 1);
     homeButton->setPosition(1100, 700);
     homeButton->setScale(scale);
-    homeButton->run(pv::sequence(
-        pv::delay(0.7s),
-        pv::easeInOut(pv::moveTo(0.5s, {70 * RatioX() - static_cast<float>(I5_Width), 700 * RatioY()}), 1)));
+    homeButton->run(
+        pv::sequence(pv::delay(0.7s),
+                     pv::easeInOut(pv::moveTo(0.5s, {70 * RatioX() - static_cast<float>(I5_Width), 700 * RatioY()}), 1),
+                     pv::call([this] { homeInCorner = true; })));
     languageButton = add(pv::Sprite::create("mainscreen_multi.png"), 1);
     languageButton->setPosition(10000, 10000);
     languageButton->setScale(scale);
@@ -194,7 +197,7 @@ void Levelscreen::idealAction() {
 void Levelscreen::touchBegan(pv::Vec2 point) {
     touchPoint = point;
     if (isMultiLanguagePopupOpen) return;
-    if (homeButton->boundingBox().contains(point) && !touchLock) {
+    if (homeInCorner && homeButton->boundingBox().contains(point) && !touchLock) {
         setBackKeyEnabled(false);
         sound::effect(sound::kClick);
         homeButton->run(pv::sequence(pv::scaleTo(0.1s, RatioMean()), pv::scaleTo(0.1s, 1.2f * RatioMean())));

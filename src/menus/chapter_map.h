@@ -50,6 +50,7 @@ public:
 
     pv::Vec2 touchPoint;
     int chosenTile = 0;
+    bool homeInCorner = false; ///< the home button has slid into its corner and takes taps
     pv::Ref<pv::Sprite> background, homeButton, languageButton;
     std::array<pv::Ref<pv::Sprite>, 8> tiles;
     std::array<pv::Ref<pv::Sprite>, 8> badges;

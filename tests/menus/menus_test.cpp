@@ -134,6 +134,23 @@ TEST_F(Menus, ATileOpensItsChapterASecondLaterAndTheBackKeyWaitsForTheAd) {
     }
 }
 
+TEST_F(Menus, TheHomeButtonTakesNoTapUntilItHasSlidIntoItsCorner) {
+    pv::director().run(Levelscreen::scene());
+    const pv::Vec2 parking{410, 700}; // chapter 5's place, which the button crosses as it slides
+    ASSERT_NE(Levelscreen::tileAt(parking), 0);
+    wait(0.8); // touch is on; the button has set off
+    auto* map = dynamic_cast<Levelscreen*>(pv::director().runningScene()->children().front().get());
+    ASSERT_NE(map, nullptr);
+    for (int frame = 0; frame < 30 && !map->homeButton->boundingBox().contains(parking); ++frame)
+        pv::director().step(1.0 / 60);
+    ASSERT_TRUE(map->homeButton->boundingBox().contains(parking)) << "the button passes over the place";
+    Phase_runningView = 1;
+    tap(parking);
+    wait(1.2);
+    EXPECT_EQ(Phase_runningView, 5) << "the place was chosen";
+    EXPECT_NE(sceneName(), "mainscreen");
+}
+
 TEST_F(Menus, TheMapIgnoresTapsWhileThePickerIsOpenAndItsBackKeyLeadsHome) {
     pv::director().run(Levelscreen::scene());
     wait(2);
