@@ -33,10 +33,14 @@ bool carryTo(Play& play, const Seen& thing, float x, float y, const std::string&
 
 // The stall ------------------------------------------------------------------------------------
 
-// Stage 1: a rotten item goes into the bin, where the ring shows once it is held.
+// Stage 1: a rotten item goes into the bin, where the ring shows once it is held. One that the
+// panel hides (the stall pans in under the gear) waits: a finger there would press the panel.
 bool throwOutRotten(Play& play) {
-    for (const Seen& bad : play.pictures([](const std::string& p) { return startsWith(p, "Stall1_Bad_food"); }))
-        if (bad.opacity == 255) return carryToRing(play, bad, "a rotten item carried to the bin");
+    const std::vector<Seen> seen = play.nodes();
+    for (const Seen& bad : seen)
+        if (bad.kind == "picture" && startsWith(bad.picture, "Stall1_Bad_food") && bad.touchable() &&
+            bad.opacity == 255 && Play::visiblePoint(seen, bad))
+            return carryToRing(play, bad, "a rotten item carried to the bin");
     return false;
 }
 
