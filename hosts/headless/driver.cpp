@@ -275,6 +275,9 @@ json Driver::run(std::string_view line) {
                             {"visible", item.visible},
                             {"opacity", item.opacity},
                             {"tag", item.tag}};
+                        if (!item.cover.empty())
+                            node["cover"] = {item.cover.minX(), item.cover.minY(), item.cover.size.width,
+                                             item.cover.size.height};
                         // What it shows: the text of a label, the picture of a sprite.
                         if (const auto* label = dynamic_cast<const Label*>(item.node))
                             node["text"] = label->string();

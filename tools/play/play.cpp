@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace pv::play {
 namespace {
@@ -152,9 +156,45 @@ std::vector<Seen> Play::nodes() {
         s.visible = n.value("visible", false);
         s.opacity = n.value("opacity", 0);
         s.tag = n.value("tag", 0);
+        if (const auto c = n.find("cover"); c != n.end())
+            s.cover = {(*c)[0].get<float>(), (*c)[1].get<float>(), (*c)[2].get<float>(), (*c)[3].get<float>()};
         seen.push_back(std::move(s));
     }
     return seen;
+}
+
+std::optional<std::pair<float, float>> Play::visiblePoint(const std::vector<Seen>& seen, const Seen& thing,
+                                                          const std::function<bool(const Seen&)>& catches) {
+    // The thing's own entry: the one with its picture and box.
+    auto self = std::find_if(seen.begin(), seen.end(), [&](const Seen& s) {
+        return s.kind == thing.kind && s.picture == thing.picture && s.box.x == thing.box.x && s.box.y == thing.box.y &&
+               s.box.w == thing.box.w && s.box.h == thing.box.h;
+    });
+    if (self == seen.end()) return std::nullopt;
+    auto covered = [&](float x, float y) {
+        for (auto it = seen.begin(); it != seen.end(); ++it) {
+            const Seen& s = *it;
+            if (it == self || !s.visible || s.opacity == 0 || s.picture == thing.picture) continue;
+            if (catches && catches(s) && s.box.w > 0 && s.box.contains(x, y)) return true;
+            if (it > self && s.cover.w > 0 && s.cover.h > 0 && s.cover.contains(x, y)) return true;
+        }
+        return false;
+    };
+    // A grid over the box, inset a little from its edges; the free point nearest the centre.
+    constexpr int kSteps = 8;
+    const Box& b = thing.box;
+    std::optional<std::pair<float, float>> best;
+    float bestDistance = 0;
+    for (int i = 0; i <= kSteps; ++i)
+        for (int j = 0; j <= kSteps; ++j) {
+            float x = b.x + b.w * (0.1f + 0.8f * static_cast<float>(i) / kSteps);
+            float y = b.y + b.h * (0.1f + 0.8f * static_cast<float>(j) / kSteps);
+            float d = std::hypot(x - b.cx(), y - b.cy());
+            if ((best && d >= bestDistance) || x <= 0 || x >= 1024 || y <= 0 || y >= 768 || covered(x, y)) continue;
+            best = std::pair{x, y};
+            bestDistance = d;
+        }
+    return best;
 }
 
 std::vector<Seen> Play::pictures(const std::function<bool(const std::string&)>& which) {
@@ -177,7 +217,19 @@ std::vector<Seen> Play::tagged(int tag) {
     return found;
 }
 
-void Play::down(float x, float y) { run("down " + xy(x, y)); }
+void Play::down(float x, float y) {
+    // No scene needs this many touches in a row at one point; a player that sends them sees
+    // nothing come of them.
+    constexpr int kMostRepeats = 300;
+    if (repeats_.scene == scene_ && std::abs(repeats_.x - x) < 0.5f && std::abs(repeats_.y - y) < 0.5f) {
+        if (++repeats_.count > kMostRepeats)
+            fail(scene_ + ": a finger went down at " + xy(x, y) + " " + std::to_string(kMostRepeats) +
+                 " times running and nothing came of it");
+    } else {
+        repeats_ = {scene_, x, y, 1};
+    }
+    run("down " + xy(x, y));
+}
 void Play::move(float x, float y) { run("move " + xy(x, y)); }
 void Play::up(float x, float y) { run("up " + xy(x, y)); }
 

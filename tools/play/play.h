@@ -46,6 +46,8 @@ struct Seen {
     bool visible = false;
     int opacity = 0;
     int tag = 0;
+    /// Where it hides what is drawn beneath it or catches the finger first; empty for none.
+    Box cover;
     /// Visible, not transparent, with some size, and its centre on the screen: what a child can hit.
     bool touchable() const;
 };
@@ -76,10 +78,19 @@ public:
     std::vector<Seen> nodes();
     /// The touchable pictures whose name passes the test (every picture without a test).
     std::vector<Seen> pictures(const std::function<bool(const std::string&)>& which = {});
+    /// A point of `thing` (an entry of `seen`, the nodes in drawing order) on the screen that
+    /// nothing drawn after it covers, nearest its centre; nothing when every point is covered or
+    /// `thing` is not in `seen`. Things of the same picture do not count: a finger on either
+    /// takes one of them. Those that `catches` answers for cover with their whole box wherever
+    /// they are drawn (a scene that hands the finger to them first).
+    static std::optional<std::pair<float, float>> visiblePoint(const std::vector<Seen>& seen, const Seen& thing,
+                                                               const std::function<bool(const Seen&)>& catches = {});
     /// The first touchable picture of that name, if one shows.
     std::optional<Seen> picture(const std::string& name);
     /// The touchable things (pictures, texts, skeletons) carrying that tag.
     std::vector<Seen> tagged(int tag);
+    /// A finger goes down. Fails when it goes down at the same point over and over in one
+    /// scene: a player that the game no longer answers, which would tap on for ever.
     void down(float x, float y);
     void move(float x, float y);
     void up(float x, float y);
@@ -144,6 +155,14 @@ private:
     double time_ = 0;
     uint64_t commands_ = 0;
     std::vector<json> events_;
+
+    // The point the last fingers went down at in this scene, and how many times running.
+    struct Repeats {
+        std::string scene;
+        float x = 0, y = 0;
+        int count = 0;
+    };
+    Repeats repeats_;
 
     // Loops that played when the scene last changed, and the game time by which they must be gone.
     struct Pending {

@@ -130,9 +130,10 @@ const std::array<pv::Vec2, kItems + 1> kHomePoints{{
 StallDraw StallDraw::draw() {
     StallDraw d;
     auto rotten = chance::distinct(kRotten, kPageOneKinds);
-    auto wanted = chance::distinct(kWanted, kKinds);
+    auto wanted = chance::distinct(kWanted, kKinds - 1);
     std::copy(rotten.begin(), rotten.end(), d.rotten.begin());
-    std::copy(wanted.begin(), wanted.end(), d.wanted.begin());
+    std::transform(wanted.begin(), wanted.end(), d.wanted.begin(),
+                   [](int k) { return k >= kBehindTheMother ? k + 1 : k; });
     return d;
 }
 

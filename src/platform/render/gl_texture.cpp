@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -300,6 +301,8 @@ struct TextureCache::State {
         std::weak_ptr<gl::GlTexture> texture;
     };
     std::unordered_multimap<size_t, File> files;
+    std::map<int, std::function<void()>> keepers;
+    int nextKeeper = 1;
     size_t pruneAt = 64;
     bool overBudget = false;
 
@@ -412,7 +415,16 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
     return texture;
 }
 
+int TextureCache::addKeeper(std::function<void()> letGo) {
+    const int id = state_->nextKeeper++;
+    state_->keepers.emplace(id, std::move(letGo));
+    return id;
+}
+
+void TextureCache::removeKeeper(int id) { state_->keepers.erase(id); }
+
 void TextureCache::removeUnused() {
+    for (const auto& [id, letGo] : state_->keepers) letGo();
     // A texture shared by several names is unused when the cache's own names are all that
     // hold it.
     struct Uses {
@@ -446,5 +458,12 @@ void TextureCache::reloadAll() {
 size_t TextureCache::totalBytes() const { return state_->total(); }
 
 size_t TextureCache::cachedCount() const { return state_->named.size(); }
+
+std::vector<std::string> TextureCache::liveNames() const {
+    std::vector<std::string> names;
+    for (const auto& weak : state_->live)
+        if (auto texture = weak.lock()) names.push_back(texture->name());
+    return names;
+}
 
 } // namespace pv::render

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pv::render {
 
@@ -91,8 +92,14 @@ public:
     /// A texture made by `generator`, not named in the cache; null if it makes an empty image.
     TextureRef generate(std::string description, ImageGenerator generator);
 
-    /// Drops the cached textures that nothing else holds (on a scene change).
+    /// Drops the cached textures that nothing else holds (on a scene change), after every
+    /// keeper has let go of what it keeps.
     void removeUnused();
+    /// A pool that keeps textures for reuse after their last user has gone (rendered text): on
+    /// a scene change it lets them go with the rest, so that nothing a scene showed outlives it
+    /// unused. Answers an id for removeKeeper; a keeper is removed before it dies.
+    int addKeeper(std::function<void()> letGo);
+    void removeKeeper(int id);
     /// Empties the cache; textures still held elsewhere keep working.
     void removeAll();
     /// After a new GL context: uploads every live texture again, cached or not.
@@ -102,6 +109,9 @@ public:
     size_t totalBytes() const;
     /// Textures the cache names now.
     size_t cachedCount() const;
+    /// What every live texture shows (its asset name or its generator's description), to see
+    /// what holds memory.
+    std::vector<std::string> liveNames() const;
 
 private:
     struct State;

@@ -16,6 +16,10 @@ struct ScreenItem {
     uint8_t opacity = 255;
     int tag = Node::kNoTag;
     const Node* node = nullptr;
+    /// Where it hides what is drawn beneath it, or catches the finger first (design units;
+    /// empty where nothing is surely hidden): a button's whole picture, a character's box, an
+    /// opaque picture, the opaque middle of any other picture.
+    Rect cover;
 };
 
 std::vector<ScreenItem> walkScreen(const Node& root);

@@ -11,7 +11,9 @@ size_t bytesOf(const TextTexture& t) { return t.texture ? t.texture->bytes() : 0
 } // namespace
 
 TextTextures::TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keepBytes)
-    : fonts_(std::move(fonts)), cache_(cache), keepBytes_(keepBytes) {}
+    : fonts_(std::move(fonts)), cache_(cache), keepBytes_(keepBytes), keeper_(cache.addKeeper([this] { clear(); })) {}
+
+TextTextures::~TextTextures() { cache_.removeKeeper(keeper_); }
 
 std::string TextTextures::key(const std::string& text, const TextStyle& s, float scale) {
     char numbers[512];

@@ -2,7 +2,7 @@
 // Textures of rendered text, shared by text and style. Labels that show the same text in the
 // same style draw one texture, and a display that spins through digits renders each digit
 // once: the most recently used pictures are kept for a while even when no label shows them,
-// within a small budget of GPU bytes.
+// within a small budget of GPU bytes, until the scene changes.
 // After a lost GL context each live texture renders its text again.
 
 #include "platform/render/texture.h"
@@ -28,12 +28,16 @@ public:
     /// The cache must outlive this. Textures may outlive both: one whose fonts are gone comes
     /// back clear after a lost context instead of drawing its text again.
     TextTextures(std::shared_ptr<FontRegistry> fonts, render::TextureCache& cache, size_t keepBytes = 2 << 20);
+    ~TextTextures();
+    TextTextures(const TextTextures&) = delete;
+    TextTextures& operator=(const TextTextures&) = delete;
 
     /// The texture of a text in a style at a scale (pixels per design unit), rendered on
     /// first use.
     TextTexture get(const std::string& text, const TextStyle& style, float scale);
 
-    /// Forgets the kept pictures (those still shown by labels live on).
+    /// Forgets the kept pictures (those still shown by labels live on). The cache calls it
+    /// when it drops its unused textures.
     void clear();
 
     FontRegistry& fonts() { return *fonts_; }
@@ -47,6 +51,7 @@ private:
     render::TextureCache& cache_;
     size_t keepBytes_;
     size_t keptBytes_ = 0;
+    int keeper_ = 0;
     // Most recent first; the map points into the list.
     std::list<std::pair<std::string, TextTexture>> order_;
     std::unordered_map<std::string, std::list<std::pair<std::string, TextTexture>>::iterator> index_;

@@ -36,6 +36,23 @@ TEST_F(TextTexturesTest, SameTextAndStyleShareOneTexture) {
     EXPECT_EQ(cache.get("", digit(), 1).texture, nullptr);
 }
 
+TEST_F(TextTexturesTest, KeptTextGoesWithTheSceneThatShowedIt) {
+    TextTextures cache(fonts, *textures);
+    const size_t before = textures->totalBytes();
+    // A scene shows prices that change, then leaves: what its labels held is kept no longer.
+    TextTexture shown = cache.get("99", digit(), 1);
+    for (const char* price : {"12", "31", "50", "74"}) cache.get(price, digit(), 1);
+    ASSERT_GT(cache.keptCount(), 0u);
+    textures->removeUnused();
+    EXPECT_EQ(cache.keptCount(), 0u);
+    EXPECT_EQ(textures->liveNames(), std::vector<std::string>{"text \"99\""}) << "only what a label still shows";
+    shown = {};
+    textures->removeUnused();
+    EXPECT_EQ(textures->totalBytes(), before);
+    // Within a scene the pool still shares: the same text again is the same picture.
+    EXPECT_EQ(cache.get("7", digit(), 1).texture, cache.get("7", digit(), 1).texture);
+}
+
 TEST_F(TextTexturesTest, TextComesBackAfterALostContext) {
     TextTextures cache(fonts, *textures);
     TextTexture t = cache.get("12", digit(), 1);

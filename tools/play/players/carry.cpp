@@ -20,10 +20,16 @@ std::vector<Box> boxesOf(Play& play, const std::string& name) {
 std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, const std::string& held) {
     const std::string name = held.empty() ? thing : held;
     constexpr float kStep = 6;
-    play.down(at.cx(), at.cy());
-    play.move(at.cx() + 3, at.cy() + 3);
+    // Where it shows: a point of it that nothing drawn over it hides.
+    Seen self;
+    self.kind = "picture";
+    self.picture = thing;
+    self.box = at;
+    const auto [x, y] = Play::visiblePoint(play.nodes(), self).value_or(std::pair{at.cx(), at.cy()});
+    play.down(x, y);
+    play.move(x + 3, y + 3);
     const std::vector<Box> first = boxesOf(play, name);
-    const float fx = at.cx() + 3 + kStep, fy = at.cy() + 3 + kStep;
+    const float fx = x + 3 + kStep, fy = y + 3 + kStep;
     play.move(fx, fy);
     // The same picture in both looks, as the list keeps its order; of several that followed
     // (a thing that happens to stand a step from another), the one nearest the finger.

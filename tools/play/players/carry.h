@@ -17,7 +17,9 @@ struct Held {
     float dx = 0, dy = 0;
 };
 
-/// Puts a finger down on `thing` (a picture of that name at `at`) and nudges it twice: the thing
+/// Puts a finger down on `thing` (a picture of that name at `at`), at a point of it that nothing
+/// drawn over it hides (at the centre of `at` when it shows no such point, or `at` is not one of
+/// the screen's boxes), and nudges it twice: the thing
 /// held is the one that follows the second nudge step for step (what rides on a moving trolley
 /// does not). Answers it, or nothing when nothing follows; the finger stays down either way.
 /// `held` names its picture while held, where that changes.
@@ -53,11 +55,20 @@ inline bool startsWith(const std::string& name, const char* prefix) { return nam
 /// How long a scene may show nothing to do before its player gives up on it (game seconds).
 inline constexpr double kPatience = 40;
 
+/// How long any scene may take to play to its end before its player gives up (game seconds):
+/// one whose steps keep doing something that never finishes it.
+inline constexpr double kLongestPlay = 15 * 60;
+
 /// Plays `step` until the scene is no longer `scene`; `step` answers whether it did anything.
-/// Fails with "`scene`: `stuck`" when nothing could be done for the scene's patience.
+/// Fails with "`scene`: `stuck`" when nothing could be done for the scene's patience, and
+/// when the steps have not finished it in the longest play.
 template <typename Step> void playUntilLeft(Play& play, const std::string& scene, Step step, const char* stuck) {
     double idle = 0;
+    const double start = play.time();
     while (play.scene() == scene) {
+        if (play.time() - start > kLongestPlay)
+            play.fail(scene + ": not finished after " + std::to_string(static_cast<int>(kLongestPlay / 60)) +
+                      " minutes of play");
         if (step()) {
             idle = 0;
             continue;

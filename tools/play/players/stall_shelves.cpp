@@ -31,25 +31,16 @@ bool carryTo(Play& play, const Seen& thing, float x, float y, const std::string&
     return true;
 }
 
-// A point of `thing` that no other of `others` covers, so that a finger there takes this one.
-std::optional<Box> clearSpot(const Seen& thing, const std::vector<Seen>& others) {
-    const Box& b = thing.box;
-    for (auto [fx, fy] : {std::pair{0.5f, 0.5f}, {0.3f, 0.3f}, {0.7f, 0.3f}, {0.3f, 0.7f}, {0.7f, 0.7f}}) {
-        float x = b.x + b.w * fx, y = b.y + b.h * fy;
-        bool covered = std::any_of(others.begin(), others.end(), [&](const Seen& o) {
-            return &o != &thing && o.picture != thing.picture && o.box.contains(x, y);
-        });
-        if (!covered) return Box{x - b.w / 2, y - b.h / 2, b.w, b.h};
-    }
-    return std::nullopt;
-}
-
 // The stall ------------------------------------------------------------------------------------
 
-// Stage 1: a rotten item goes into the bin, where the ring shows once it is held.
+// Stage 1: a rotten item goes into the bin, where the ring shows once it is held. One that the
+// panel hides (the stall pans in under the gear) waits: a finger there would press the panel.
 bool throwOutRotten(Play& play) {
-    for (const Seen& bad : play.pictures([](const std::string& p) { return startsWith(p, "Stall1_Bad_food"); }))
-        if (bad.opacity == 255) return carryToRing(play, bad, "a rotten item carried to the bin");
+    const std::vector<Seen> seen = play.nodes();
+    for (const Seen& bad : seen)
+        if (bad.kind == "picture" && startsWith(bad.picture, "Stall1_Bad_food") && bad.touchable() &&
+            bad.opacity == 255 && Play::visiblePoint(seen, bad))
+            return carryToRing(play, bad, "a rotten item carried to the bin");
     return false;
 }
 
@@ -109,19 +100,19 @@ bool pickForTheList(Play& play, int& direction) {
     };
     auto cart = boxOf("Phase1_Baby_Cahrt_sadow.png");
     auto list = boxOf("Phase_1_down-panel.png");
-    std::vector<Seen> food;
-    for (const Seen& s : seen)
-        if (s.kind == "picture" && startsWith(s.picture, "Stall1_Fresh_Food") && s.touchable()) food.push_back(s);
-    for (const Seen& item : food) {
-        if (item.opacity != 255 || !wanted.count(item.tag)) continue;
+    auto isFood = [](const Seen& s) { return s.kind == "picture" && startsWith(s.picture, "Stall1_Fresh_Food"); };
+    for (const Seen& item : seen) {
+        if (!isFood(item) || !item.touchable() || item.opacity != 255 || !wanted.count(item.tag)) continue;
         if (item.box.cx() < 20 || item.box.cx() > 1004) continue;
         if ((cart && cart->contains(item.box.cx(), item.box.cy())) ||
             (list && list->contains(item.box.cx(), item.box.cy())))
             continue;
-        auto spot = clearSpot(item, food);
+        // The stall hands the finger to any food whose box holds it, so others' boxes count whole.
+        auto spot = Play::visiblePoint(seen, item, isFood);
         if (!spot) continue;
         Seen at = item;
-        at.box = *spot;
+        at.box.x = spot->first - item.box.w / 2;
+        at.box.y = spot->second - item.box.h / 2;
         return carryToRing(play, at, item.picture + ", on the list, carried to the baby cart");
     }
     // None on this part of the stall: an arrow walks it on, turning at either end.
