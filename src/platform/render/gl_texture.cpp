@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -512,10 +513,14 @@ void TextureCache::removeAll() {
 }
 
 void TextureCache::uploadDecoded() {
-    std::erase_if(state_->decoding, [](const auto& weak) {
+    // Uploads take a little of a frame at most; what is left waits for the next, or goes up
+    // when it is first drawn.
+    constexpr auto kBudget = std::chrono::milliseconds(3);
+    const auto start = std::chrono::steady_clock::now();
+    std::erase_if(state_->decoding, [&](const auto& weak) {
         auto texture = weak.lock();
         if (!texture || !texture->decoding()) return true; // gone, or uploaded when first used
-        if (!texture->decoded()) return false;
+        if (!texture->decoded() || std::chrono::steady_clock::now() - start > kBudget) return false;
         texture->settle();
         return true;
     });

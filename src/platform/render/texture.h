@@ -103,7 +103,7 @@ public:
     /// Empties the cache; textures still held elsewhere keep working.
     void removeAll();
     /// Uploads the pictures whose decodes have finished, between frames, so that few are
-    /// left to wait for when they are first drawn.
+    /// left to wait for when they are first drawn; a few milliseconds' worth at most.
     void uploadDecoded();
     /// After a new GL context: uploads every live texture again, cached or not (pictures
     /// through the workers, like a first load).
