@@ -25,6 +25,15 @@ void Job::complete() {
     finished_.wait(lock, [this] { return state_ == State::Done; });
 }
 
+void Job::complete(WorkerPool& pool) {
+    while (!runIfWaiting() && !done()) {
+        if (!pool.runOne()) {
+            complete(); // nothing else to do: wait
+            return;
+        }
+    }
+}
+
 bool Job::done() const {
     std::lock_guard lock(mutex_);
     return state_ == State::Done;
@@ -49,6 +58,20 @@ void WorkerPool::submit(std::weak_ptr<Job> job) {
         queue_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+bool WorkerPool::runOne() {
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard lock(mutex_);
+        while (!job && !queue_.empty()) {
+            job = queue_.front().lock();
+            queue_.pop_front();
+        }
+    }
+    if (!job) return false;
+    job->runIfWaiting();
+    return true;
 }
 
 int WorkerPool::suggestedThreads() {

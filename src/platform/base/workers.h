@@ -12,6 +12,8 @@
 
 namespace pv {
 
+class WorkerPool;
+
 /// One piece of work whose result someone will want. Subclasses do the work in run() and
 /// keep its result; complete() is the way to it from any thread.
 class Job {
@@ -24,6 +26,9 @@ public:
     /// Runs the job on this thread if nobody has started it, else waits until it is done.
     /// Afterwards everything run() wrote is visible here.
     void complete();
+    /// The same, but while another thread runs this job, runs jobs queued on `pool` here
+    /// rather than only waiting: they are as likely to be wanted next.
+    void complete(WorkerPool& pool);
     /// True once run() has returned (on whatever thread).
     bool done() const;
 
@@ -53,6 +58,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     void submit(std::weak_ptr<Job> job);
+    /// Runs the first queued job on this thread; false when none is queued.
+    bool runOne();
 
     /// Workers worth having for work beside the frame: few, since the frame thread and the
     /// GL driver's own threads need the cores.

@@ -191,8 +191,10 @@ void GlTexture::upload(PreparedPixels pixels) {
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-void GlTexture::uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int width, int height) {
+void GlTexture::uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int width, int height,
+                                  std::weak_ptr<WorkerPool> workers) {
     decode_ = std::move(decode);
+    workers_ = std::move(workers);
     width_ = width;
     height_ = height;
     damaged_ = false;
@@ -201,7 +203,10 @@ void GlTexture::uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int wid
 void GlTexture::settle() {
     if (!decode_) return;
     std::shared_ptr<PictureDecode> decode = std::move(decode_);
-    decode->complete();
+    if (auto workers = workers_.lock())
+        decode->complete(*workers);
+    else
+        decode->complete();
     if (auto& pixels = decode->pixels()) {
         upload(std::move(*pixels));
         pixels.reset();
@@ -350,8 +355,8 @@ struct TextureCache::State {
     size_t pruneAt = 64;
     bool overBudget = false;
     // Started with the first picture to decode; declared last so that its threads are joined
-    // before anything else here goes.
-    std::unique_ptr<WorkerPool> workers;
+    // before anything else here goes. Textures see it only weakly.
+    std::shared_ptr<WorkerPool> workers;
 
     size_t total() const {
         size_t bytes = 0;
@@ -381,9 +386,9 @@ struct TextureCache::State {
     // Hands the texture its pixels from `bytes`, decoded on a worker.
     void decodeLater(const std::shared_ptr<gl::GlTexture>& texture, std::shared_ptr<const std::string> bytes, int width,
                      int height) {
-        if (!workers) workers = std::make_unique<WorkerPool>(WorkerPool::suggestedThreads());
+        if (!workers) workers = std::make_shared<WorkerPool>(WorkerPool::suggestedThreads());
         auto decode = std::make_shared<gl::PictureDecode>(std::move(bytes));
-        texture->uploadWhenDecoded(decode, width, height);
+        texture->uploadWhenDecoded(decode, width, height, workers);
         workers->submit(decode);
         if (decoding.size() >= pruneAt) std::erase_if(decoding, [](const auto& w) { return w.expired(); });
         decoding.push_back(texture);

@@ -92,7 +92,9 @@ public:
     /// Uploads pixels already prepared.
     void upload(PreparedPixels pixels);
     /// Takes the size from the file's header now and the pixels from `decode` when needed.
-    void uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int width, int height);
+    /// Waiting for them, the GL thread runs other decodes queued on `workers` meanwhile.
+    void uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int width, int height,
+                           std::weak_ptr<WorkerPool> workers = {});
     /// True while a decode is waiting to be uploaded.
     bool decoding() const { return decode_ != nullptr; }
     /// True when a decode has finished and waits only for its upload.
@@ -135,6 +137,7 @@ private:
     Rect content_;
     Rect opaqueCore_;
     std::shared_ptr<PictureDecode> decode_;
+    std::weak_ptr<WorkerPool> workers_; // gone with the cache that made the texture
     bool damaged_ = false;
 };
 

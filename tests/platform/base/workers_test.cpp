@@ -47,6 +47,24 @@ TEST(WorkerPool, EveryJobRunsOnceWhoeverGetsToItFirst) {
     for (auto& job : jobs) EXPECT_EQ(job->runs, 1);
 }
 
+TEST(WorkerPool, WaitingForARunningJobRunsQueuedOnesMeanwhile) {
+    std::promise<void> open;
+    auto running = std::make_shared<CountingJob>(open.get_future().share());
+    auto queued = std::make_shared<CountingJob>();
+    WorkerPool pool(1);
+    pool.submit(running);
+    while (!running->started) std::this_thread::yield(); // the only worker is held in it
+    pool.submit(queued);
+    std::thread opener([&] {
+        while (queued->runs == 0) std::this_thread::yield();
+        open.set_value();
+    });
+    running->complete(pool); // returns only once the gate opens, after the queued job ran here
+    opener.join();
+    EXPECT_EQ(running->runs, 1);
+    EXPECT_EQ(queued->runs, 1);
+}
+
 TEST(WorkerPool, DroppedJobsAreSkippedAndQueuedOnesOutliveThePool) {
     std::promise<void> open;
     std::shared_future<void> gate = open.get_future().share();
