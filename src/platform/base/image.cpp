@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pv {
@@ -45,6 +46,44 @@ struct SpngDeleter {
 using SpngContext = std::unique_ptr<spng_ctx, SpngDeleter>;
 } // namespace
 
+namespace {
+// Pictures larger than this are refused before anything is allocated for them.
+constexpr uint32_t kLargestSide = 16384;
+
+uint32_t bigEndian(const char* p) {
+    auto b = [p](int i) { return static_cast<uint32_t>(static_cast<unsigned char>(p[i])); };
+    return b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3);
+}
+} // namespace
+
+std::optional<PngSize> pngSize(std::string_view bytes, std::string* error) {
+    auto fail = [&](const char* what) -> std::optional<PngSize> {
+        if (error) *error = what;
+        return std::nullopt;
+    };
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!bytes.starts_with(kSignature)) return fail("not a PNG");
+    // Every chunk: its length, its type, its data, a checksum. The first is the header.
+    size_t at = kSignature.size();
+    bool first = true;
+    PngSize size;
+    for (;;) {
+        if (bytes.size() - at < 12) return fail("truncated");
+        const uint32_t length = bigEndian(bytes.data() + at);
+        const std::string_view type = bytes.substr(at + 4, 4);
+        if (length > bytes.size() - at - 12) return fail("truncated");
+        if (first) {
+            if (type != "IHDR" || length != 13) return fail("no header");
+            const uint32_t w = bigEndian(bytes.data() + at + 8), h = bigEndian(bytes.data() + at + 12);
+            if (w == 0 || h == 0 || w > kLargestSide || h > kLargestSide) return fail("a size out of range");
+            size = {static_cast<int>(w), static_cast<int>(h)};
+            first = false;
+        }
+        at += 12 + length;
+        if (type == "IEND") return size;
+    }
+}
+
 std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
     auto fail = [&](const char* what) -> std::optional<Image> {
         if (error) *error = what;
@@ -53,7 +92,7 @@ std::optional<Image> decodePng(std::string_view bytes, std::string* error) {
     SpngContext ctx(spng_ctx_new(0));
     if (!ctx) return fail("out of memory");
     // Refuse absurd sizes before allocating for them.
-    spng_set_image_limits(ctx.get(), 16384, 16384);
+    spng_set_image_limits(ctx.get(), kLargestSide, kLargestSide);
     spng_set_chunk_limits(ctx.get(), 64u << 20, 64u << 20);
     if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0) return fail("not a PNG");
     spng_ihdr ihdr{};
@@ -101,15 +140,29 @@ std::string encodePng(const Image& image) {
 }
 
 std::optional<std::string> readFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    // Read straight into a string of the file's size: growing it as the bytes come copies a
+    // large file (a font of 20 MB) several times over.
+    struct stat info {};
     std::string out;
-    char buf[65536];
-    size_t n = 0;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
-    if (!ok) return std::nullopt;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) out.resize(static_cast<size_t>(info.st_size));
+    size_t have = 0;
+    for (;;) {
+        const bool probing = have == out.size(); // all that the size promised: is there more?
+        char more[65536];
+        ssize_t n = probing ? ::read(fd, more, sizeof more) : ::read(fd, out.data() + have, out.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        if (probing) out.append(more, static_cast<size_t>(n));
+        have += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(have);
     return out;
 }
 

@@ -27,6 +27,16 @@ struct Image {
     void unpremultiply();
 };
 
+/// The size a PNG says it has, read from its header, after checking that the file is whole:
+/// the signature, a header of a sensible size and a chain of chunks up to the end marker.
+/// Cheap; damage inside the compressed pixels shows only when decoding. On a damaged or
+/// truncated file returns nothing and sets `error`.
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PngSize> pngSize(std::string_view bytes, std::string* error = nullptr);
+
 /// Decodes a PNG held in memory. On a damaged or truncated file returns nothing and sets `error`.
 std::optional<Image> decodePng(std::string_view bytes, std::string* error = nullptr);
 

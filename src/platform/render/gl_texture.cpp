@@ -5,6 +5,7 @@
 #include "platform/base/log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -139,6 +140,21 @@ Rect measureOpaqueCore(const Image& image, const Rect& content) {
 }
 } // namespace
 
+PreparedPixels prepare(Image image) {
+    PreparedPixels out;
+    image.premultiply();
+    out.content = measureContent(image, &out.opaque);
+    out.opaqueCore = out.opaque ? Rect{} : measureOpaqueCore(image, out.content);
+    out.image = std::move(image);
+    return out;
+}
+
+void PictureDecode::run() {
+    std::optional<Image> image = decodePng(*bytes_, &error_);
+    bytes_.reset();
+    if (image) pixels_ = prepare(std::move(*image));
+}
+
 GlTexture::GlTexture(std::string name, Source source, bool rowsBottomUp)
     : name_(std::move(name)), source_(std::move(source)), rowsBottomUp_(rowsBottomUp) {}
 
@@ -160,16 +176,52 @@ void GlTexture::makeName() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-void GlTexture::upload(Image image) {
-    image.premultiply();
+void GlTexture::upload(Image image) { upload(prepare(std::move(image))); }
+
+void GlTexture::upload(PreparedPixels pixels) {
+    decode_.reset(); // these pixels replace whatever was on its way
+    const Image& image = pixels.image;
     width_ = image.width;
     height_ = image.height;
-    content_ = measureContent(image, &opaque_);
-    opaqueCore_ = opaque_ ? Rect{} : measureOpaqueCore(image, content_);
+    opaque_ = pixels.opaque;
+    content_ = pixels.content;
+    opaqueCore_ = pixels.opaqueCore;
     makeName();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlTexture::uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int width, int height,
+                                  std::weak_ptr<WorkerPool> workers) {
+    decode_ = std::move(decode);
+    workers_ = std::move(workers);
+    width_ = width;
+    height_ = height;
+    damaged_ = false;
+}
+
+void GlTexture::settle() {
+    if (!decode_) return;
+    std::shared_ptr<PictureDecode> decode = std::move(decode_);
+    if (auto workers = workers_.lock())
+        decode->complete(*workers);
+    else
+        decode->complete();
+    if (auto& pixels = decode->pixels()) {
+        upload(std::move(*pixels));
+        pixels.reset();
+        return;
+    }
+    damaged_ = true;
+    events::reportMissing(name_, decode->error());
+    uploadClear();
+}
+
+void GlTexture::uploadClear() {
+    Image clear(std::max(width_, 1), std::max(height_, 1));
+    clear.premultiplied = true;
+    upload(std::move(clear));
 }
 
 void GlTexture::allocate(int width, int height) {
@@ -189,9 +241,7 @@ bool GlTexture::reload() {
         upload(std::move(*image)); // a generator may draw another size now: take it as it is
         return true;
     }
-    Image clear(std::max(width_, 1), std::max(height_, 1));
-    clear.premultiplied = true;
-    upload(std::move(clear));
+    uploadClear();
     return false;
 }
 
@@ -293,11 +343,13 @@ struct TextureCache::State {
     std::unordered_map<std::string, std::weak_ptr<gl::GlTexture>> held; // named, maybe no longer cached
     std::unordered_set<std::string> failed;                             // reported once; not read again
     std::vector<std::weak_ptr<gl::GlTexture>> live;
+    std::vector<std::weak_ptr<gl::GlTexture>> decoding; // handed out, pixels not yet uploaded
     // The file of each live named texture, by a hash of its bytes: a file with the same bytes
     // under another name (the four copies of one food on the stall, a character's reflection)
-    // shares the texture instead of being decoded and uploaded again.
+    // shares the texture instead of being decoded and uploaded again. The bytes also serve to
+    // decode it again after a lost context.
     struct File {
-        std::string bytes;
+        std::shared_ptr<const std::string> bytes;
         std::weak_ptr<gl::GlTexture> texture;
     };
     std::unordered_multimap<size_t, File> files;
@@ -305,6 +357,9 @@ struct TextureCache::State {
     int nextKeeper = 1;
     size_t pruneAt = 64;
     bool overBudget = false;
+    // Started with the first picture to decode; declared last so that its threads are joined
+    // before anything else here goes. Textures see it only weakly.
+    std::shared_ptr<WorkerPool> workers;
 
     size_t total() const {
         size_t bytes = 0;
@@ -330,33 +385,50 @@ struct TextureCache::State {
                  texture->name().c_str());
         overBudget = over;
     }
+
+    // Hands the texture its pixels from `bytes`, decoded on a worker.
+    void decodeLater(const std::shared_ptr<gl::GlTexture>& texture, std::shared_ptr<const std::string> bytes, int width,
+                     int height) {
+        if (!workers) workers = std::make_shared<WorkerPool>(WorkerPool::suggestedThreads());
+        auto decode = std::make_shared<gl::PictureDecode>(std::move(bytes));
+        texture->uploadWhenDecoded(decode, width, height, workers);
+        workers->submit(decode);
+        if (decoding.size() >= pruneAt) std::erase_if(decoding, [](const auto& w) { return w.expired(); });
+        decoding.push_back(texture);
+    }
+
+    // A texture found damaged when its decode was uploaded names a failed file from now on.
+    TextureRef unlessDamaged(const std::string& name, std::shared_ptr<gl::GlTexture> texture) {
+        if (!texture->damaged()) return texture;
+        events::reportMissing(name, "damaged");
+        named.erase(name);
+        held.erase(name);
+        failed.insert(name);
+        return nullptr;
+    }
 };
 
 namespace {
 // Why the GPU cannot hold a picture of that size, or nothing when it can.
-std::string tooLarge(const Image& image) {
+std::string tooLarge(int width, int height) {
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
-    if (image.width <= limit && image.height <= limit) return {};
-    return std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels is larger than the GPU's " +
+    if (width <= limit && height <= limit) return {};
+    return std::to_string(width) + " x " + std::to_string(height) + " pixels is larger than the GPU's " +
            std::to_string(limit);
-}
-
-std::optional<Image> decodeFile(const std::string& name, std::string_view bytes) {
-    std::string error;
-    auto image = decodePng(bytes, &error);
-    if (image) error = tooLarge(*image);
-    if (!error.empty()) {
-        events::reportMissing(name, error);
-        return std::nullopt;
-    }
-    return image;
 }
 
 std::optional<Image> decodeAsset(const std::string& name) {
     auto bytes = assets::read(name); // reports a missing file itself
     if (!bytes) return std::nullopt;
-    return decodeFile(name, *bytes);
+    std::string error;
+    auto image = decodePng(*bytes, &error);
+    if (image) error = tooLarge(image->width, image->height);
+    if (!error.empty()) {
+        events::reportMissing(name, error);
+        return std::nullopt;
+    }
+    return image;
 }
 } // namespace
 
@@ -364,38 +436,46 @@ TextureCache::TextureCache() : state_(std::make_unique<State>()) {}
 TextureCache::~TextureCache() = default;
 
 TextureRef TextureCache::load(const std::string& name) {
-    if (auto it = state_->named.find(name); it != state_->named.end()) return it->second;
+    if (auto it = state_->named.find(name); it != state_->named.end()) return state_->unlessDamaged(name, it->second);
     // Emptied from the cache but still on a sprite: share it rather than load it twice.
     if (auto it = state_->held.find(name); it != state_->held.end()) {
-        if (auto texture = it->second.lock()) return state_->named.emplace(name, texture).first->second;
+        if (auto texture = it->second.lock()) {
+            state_->named.emplace(name, texture);
+            return state_->unlessDamaged(name, std::move(texture));
+        }
     }
     if (state_->failed.contains(name)) return nullptr;
-    std::optional<std::string> bytes = assets::read(name); // reports a missing file itself
-    if (!bytes) {
+    std::optional<std::string> read = assets::read(name); // reports a missing file itself
+    if (!read) {
         state_->failed.insert(name);
         return nullptr;
     }
+    auto bytes = std::make_shared<const std::string>(std::move(*read));
     const size_t hash = std::hash<std::string>{}(*bytes);
     auto [first, last] = state_->files.equal_range(hash);
     for (auto it = first; it != last; ++it) {
-        if (it->second.bytes != *bytes) continue;
+        if (*it->second.bytes != *bytes) continue;
         if (auto texture = it->second.texture.lock()) {
             state_->named.emplace(name, texture);
             state_->held[name] = texture;
-            return texture;
+            return state_->unlessDamaged(name, std::move(texture));
         }
     }
-    std::optional<Image> image = decodeFile(name, *bytes);
-    if (!image) {
+    // The header is checked now; the pixels are decoded on a worker while the scene goes on.
+    std::string error;
+    std::optional<PngSize> size = pngSize(*bytes, &error);
+    if (size) error = tooLarge(size->width, size->height);
+    if (!error.empty()) {
+        events::reportMissing(name, error);
         state_->failed.insert(name);
         return nullptr;
     }
     auto texture = std::make_shared<gl::GlTexture>(
         name, [name] { return decodeAsset(name); }, false);
-    texture->upload(std::move(*image));
+    state_->decodeLater(texture, bytes, size->width, size->height);
     state_->named.emplace(name, texture);
     state_->held[name] = texture;
-    state_->files.emplace(hash, State::File{std::move(*bytes), texture});
+    state_->files.emplace(hash, State::File{std::move(bytes), texture});
     state_->track(texture);
     return texture;
 }
@@ -404,7 +484,7 @@ TextureRef TextureCache::generate(std::string description, ImageGenerator genera
     if (!generator) return nullptr;
     Image image = generator();
     if (image.empty()) return nullptr;
-    if (std::string why = tooLarge(image); !why.empty()) {
+    if (std::string why = tooLarge(image.width, image.height); !why.empty()) {
         logf("The picture \"%s\" cannot be made: %s.", description.c_str(), why.c_str());
         return nullptr;
     }
@@ -449,10 +529,39 @@ void TextureCache::removeAll() {
     state_->forgetExpired();
 }
 
+void TextureCache::uploadDecoded() {
+    // Uploads take a little of a frame at most; what is left waits for the next, or goes up
+    // when it is first drawn.
+    constexpr auto kBudget = std::chrono::milliseconds(3);
+    const auto start = std::chrono::steady_clock::now();
+    std::erase_if(state_->decoding, [&](const auto& weak) {
+        auto texture = weak.lock();
+        if (!texture || !texture->decoding()) return true; // gone, or uploaded when first used
+        if (!texture->decoded() || std::chrono::steady_clock::now() - start > kBudget) return false;
+        texture->settle();
+        return true;
+    });
+}
+
 void TextureCache::reloadAll() {
     std::erase_if(state_->live, [](const auto& w) { return w.expired(); });
-    for (const auto& weak : state_->live)
-        if (auto texture = weak.lock()) texture->reload();
+    // Pictures decode again from the bytes kept for them, on the workers; one whose decode
+    // has not been uploaded yet will be uploaded into the new context anyway.
+    std::unordered_set<const gl::GlTexture*> redecoding;
+    for (const auto& [hash, file] : state_->files) {
+        auto texture = file.texture.lock();
+        if (!texture || texture->decoding() || texture->damaged()) continue;
+        state_->decodeLater(texture, file.bytes, texture->width(), texture->height());
+        redecoding.insert(texture.get());
+    }
+    for (const auto& weak : state_->live) {
+        auto texture = weak.lock();
+        if (!texture || texture->decoding() || redecoding.contains(texture.get())) continue;
+        if (texture->damaged())
+            texture->uploadClear();
+        else
+            texture->reload();
+    }
 }
 
 size_t TextureCache::totalBytes() const { return state_->total(); }

@@ -78,7 +78,9 @@ using ImageGenerator = std::function<Image()>;
 /// Hands out textures by asset name and keeps them while anything uses them. Every live
 /// texture, named or generated, is tracked weakly so that after a new GL context it can be
 /// uploaded again: a named one from its asset file, a generated one from its generator, so
-/// no pixels stay in memory. Runs on the GL thread with a context current.
+/// no pixels stay in memory. Runs on the GL thread with a context current; only decoding
+/// runs on its few worker threads, started with the first picture and joined when the cache
+/// goes. Textures that outlive the cache decode their pending pixels themselves.
 class TextureCache {
 public:
     TextureCache();
@@ -86,8 +88,13 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    /// The picture of that asset name (decoded, premultiplied, uploaded on first use).
-    /// A missing or damaged file is reported once and gives null.
+    /// The picture of that asset name. It comes at once, with its size read from the file's
+    /// header; its pixels are decoded, premultiplied and measured on worker threads and
+    /// uploaded when first needed (waiting for them then if need be) or by uploadDecoded().
+    /// A missing file, or one whose header or chunks are damaged, is reported once and gives
+    /// null. Damage found only when decoding is reported when the texture is uploaded; that
+    /// texture draws nothing (wholly clear, at its header's size) and the name gives null
+    /// from then on.
     TextureRef load(const std::string& name);
     /// A texture made by `generator`, not named in the cache; null if it makes an empty image.
     TextureRef generate(std::string description, ImageGenerator generator);
@@ -102,7 +109,11 @@ public:
     void removeKeeper(int id);
     /// Empties the cache; textures still held elsewhere keep working.
     void removeAll();
-    /// After a new GL context: uploads every live texture again, cached or not.
+    /// Uploads the pictures whose decodes have finished, between frames, so that few are
+    /// left to wait for when they are first drawn; a few milliseconds' worth at most.
+    void uploadDecoded();
+    /// After a new GL context: uploads every live texture again, cached or not (pictures
+    /// through the workers, like a first load).
     void reloadAll();
 
     /// GPU bytes of every live texture (logged once whenever it grows past the budget).

@@ -213,6 +213,8 @@ void Director::draw() {
         if (alpha > 0) r.drawQuad(nullptr, quad);
     }
     r.endFrame();
+    // Pictures decoded meanwhile go up now, between frames, rather than when first drawn.
+    if (textures_) textures_->uploadDecoded();
     stats_.drawCalls = r.stats().drawCalls;
     stats_.textureBytes = textureBytes_ ? textureBytes_() : 0;
 }

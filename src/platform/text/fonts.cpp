@@ -3,6 +3,7 @@
 #include "platform/base/assets.h"
 #include "platform/base/events.h"
 #include "platform/base/log.h"
+#include "platform/base/mapped_file.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -24,7 +25,7 @@ bool hasFontExtension(std::string_view name) {
 
 constexpr FT_Int32 kLoadFlags = FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP;
 
-uint32_t readU32(const std::string& b, size_t at) {
+uint32_t readU32(std::string_view b, size_t at) {
     return (uint32_t(uint8_t(b[at])) << 24) | (uint32_t(uint8_t(b[at + 1])) << 16) |
            (uint32_t(uint8_t(b[at + 2])) << 8) | uint32_t(uint8_t(b[at + 3]));
 }
@@ -32,7 +33,7 @@ uint32_t readU32(const std::string& b, size_t at) {
 /// True when every table that the face's directory lists lies within the file. FreeType reads
 /// tables only when it needs them, so a file cut short would otherwise open and then draw
 /// letters with holes.
-bool tablesWithinFile(const std::string& bytes, int faceIndex) {
+bool tablesWithinFile(std::string_view bytes, int faceIndex) {
     size_t directory = 0;
     if (bytes.size() >= 12 && bytes.compare(0, 4, "ttcf") == 0) {
         const uint32_t fonts = readU32(bytes, 8);
@@ -63,7 +64,12 @@ std::string fontAssetName(std::string_view fontName) {
 std::string fallbackAssetName(std::string_view file) { return "fonts/fallback/" + std::string(file); }
 
 FontSource FontSource::assets() {
-    return {[](const std::string& assetName) { return pv::assets::read(assetName); }};
+    return {[](const std::string& assetName) { return pv::assets::read(assetName); },
+            [](const std::string& assetName) -> std::optional<FontFile> {
+                std::shared_ptr<const MappedFile> mapped = MappedFile::open(pv::assets::path(assetName));
+                if (!mapped) return std::nullopt;
+                return FontFile{mapped, mapped->bytes()};
+            }};
 }
 
 // ---- FontFace ----
@@ -73,25 +79,26 @@ FontFace::~FontFace() {
     if (face_) FT_Done_Face(face_);
 }
 
-std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, std::shared_ptr<const std::string> bytes,
-                                         int faceIndex, std::string name, std::string* error) {
+std::unique_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, FontFile file, int faceIndex, std::string name,
+                                         std::string* error) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
         return std::unique_ptr<FontFace>();
     };
-    if (!bytes || bytes->size() < 12) return fail("the file is too short to be a font");
+    if (file.bytes.size() < 12) return fail("the file is too short to be a font");
     std::unique_ptr<FontFace> font(new FontFace());
-    font->bytes_ = std::move(bytes);
+    font->file_ = std::move(file);
     font->name_ = std::move(name);
-    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(font->bytes_->data()),
-                                      static_cast<FT_Long>(font->bytes_->size()), faceIndex, &font->face_);
+    const std::string_view bytes = font->file_.bytes;
+    FT_Error err = FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(bytes.data()),
+                                      static_cast<FT_Long>(bytes.size()), faceIndex, &font->face_);
     if (err) {
         font->face_ = nullptr;
         if (err == FT_Err_Unknown_File_Format) return fail("it is not a font file");
         return fail("it is cut short or damaged");
     }
     if (!FT_IS_SCALABLE(font->face_) || font->face_->num_glyphs <= 1) return fail("it has no outline glyphs");
-    if (FT_IS_SFNT(font->face_) && !tablesWithinFile(*font->bytes_, faceIndex)) return fail("it is cut short");
+    if (FT_IS_SFNT(font->face_) && !tablesWithinFile(bytes, faceIndex)) return fail("it is cut short");
     if (FT_Set_Char_Size(font->face_, 0, FT_F26Dot6{32} * 64, 72, 72)) return fail("it cannot be scaled");
     // Glyphs from the start, the middle and the end of the glyph table must load too.
     const FT_Long n = font->face_->num_glyphs;
@@ -143,17 +150,19 @@ FontRegistry::~FontRegistry() {
 
 std::unique_ptr<FontFace> FontRegistry::load(const std::string& assetName, int faceIndex) {
     if (!library_) return nullptr;
-    std::shared_ptr<const std::string> bytes;
-    for (auto& [name, data] : files_)
-        if (name == assetName) bytes = data;
-    if (!bytes) {
+    std::optional<FontFile> file;
+    for (auto& [name, known] : files_)
+        if (name == assetName) file = known;
+    if (!file && source_.map) file = source_.map(assetName);
+    if (!file) {
         auto read = source_.read ? source_.read(assetName) : std::nullopt;
         if (!read) return nullptr; // the source has reported it missing
-        bytes = std::make_shared<const std::string>(std::move(*read));
-        files_.emplace_back(assetName, bytes);
+        file = FontFile::held(std::move(*read));
     }
+    if (std::ranges::none_of(files_, [&](const auto& known) { return known.first == assetName; }))
+        files_.emplace_back(assetName, *file);
     std::string error;
-    auto face = FontFace::open(library_, bytes, faceIndex, assetName, &error);
+    auto face = FontFace::open(library_, *file, faceIndex, assetName, &error);
     if (!face) events::reportMissing(assetName, "damaged font: " + error);
     return face;
 }

@@ -87,13 +87,33 @@ std::string fontAssetName(std::string_view fontName);
 /// The asset name of a fallback font file.
 std::string fallbackAssetName(std::string_view file);
 
-/// Where font bytes come from. The game reads asset names from the asset folder; tests may
-/// map the same names onto the system's font folders.
-struct FontSource {
-    /// The bytes of a font asset, or nothing when it cannot be read (the source reports that).
-    std::function<std::optional<std::string>(const std::string& assetName)> read;
+/// A font file's bytes, and what keeps them: a mapping of the file or a copy in memory.
+struct FontFile {
+    std::shared_ptr<const void> owner;
+    std::string_view bytes;
 
-    /// Reads from the asset folder, reporting a missing file once by name.
+    /// Bytes read into memory.
+    static FontFile held(std::string bytes) {
+        auto owned = std::make_shared<const std::string>(std::move(bytes));
+        return {owned, *owned};
+    }
+};
+
+/// Where font bytes come from. The game maps asset names from the asset folder; tests may
+/// read the same names from the system's font folders.
+struct FontSource {
+    using Read = std::function<std::optional<std::string>(const std::string& assetName)>;
+    using Map = std::function<std::optional<FontFile>(const std::string& assetName)>;
+    FontSource(Read read_, Map map_ = {}) : read(std::move(read_)), map(std::move(map_)) {}
+
+    /// The bytes of a font asset, or nothing when it cannot be read (the source reports that).
+    Read read;
+    /// When set, tried first: the font file mapped, so that only the parts drawn are read
+    /// (the fallback fonts are 24 MB, nearly all of it glyphs the game never shows). Nothing
+    /// when it cannot be mapped; `read` then reads it or reports it.
+    Map map;
+
+    /// Maps from the asset folder, reporting a missing file once by name.
     static FontSource assets();
 };
 
@@ -107,8 +127,8 @@ public:
 
     /// Opens a face from a file's bytes. Nothing, with the reason in `error`, when the bytes
     /// are no font, are cut short, or have no glyphs.
-    static std::unique_ptr<FontFace> open(FT_LibraryRec_* library, std::shared_ptr<const std::string> bytes,
-                                          int faceIndex, std::string name, std::string* error);
+    static std::unique_ptr<FontFace> open(FT_LibraryRec_* library, FontFile file, int faceIndex, std::string name,
+                                          std::string* error);
 
     const std::string& name() const { return name_; }
     std::string_view language() const { return language_; }
@@ -132,7 +152,7 @@ public:
 
 private:
     FontFace() = default;
-    std::shared_ptr<const std::string> bytes_;
+    FontFile file_;
     FT_FaceRec_* face_ = nullptr;
     hb_font_t* hb_ = nullptr;
     std::string name_;
@@ -183,7 +203,7 @@ private:
         bool tried = false;
     };
     std::vector<Slot> fallbacks_;
-    std::vector<std::pair<std::string, std::shared_ptr<const std::string>>> files_; // shared by faces of a collection
+    std::vector<std::pair<std::string, FontFile>> files_; // shared by faces of a collection
     std::set<uint32_t> missingCharacters_;
 };
 

@@ -33,14 +33,40 @@ TEST(Png, RoundTripsPixelsExactly) {
     EXPECT_EQ(back->pixels, img.pixels);
 }
 
+// A copy of the PNG with one byte of its compressed pixels changed: whole in its chunks.
+std::string withDamagedPixels(std::string png) {
+    size_t idat = png.find("IDAT");
+    png[idat + 6] = static_cast<char>(png[idat + 6] ^ 0x5a);
+    return png;
+}
+
 TEST(Png, DamagedInputIsRefusedWithAReason) {
     std::string good = encodePng(checker());
+    std::string hugeHeader = good;
+    hugeHeader[16] = 0x7f; // a width of about two thousand million
     for (const std::string& bad :
-         {std::string(), std::string("not a png"), good.substr(0, good.size() / 2), good.substr(0, 20)}) {
+         {std::string(), std::string("not a png"), good.substr(0, good.size() / 2), good.substr(0, 20), hugeHeader}) {
         std::string error;
         EXPECT_FALSE(decodePng(bad, &error)) << bad.size();
         EXPECT_FALSE(error.empty());
     }
+    // The header check alone sees these, and a file cut short in its end marker too.
+    for (const std::string& bad : {std::string(), std::string("not a png"), good.substr(0, good.size() / 2),
+                                   good.substr(0, 20), good.substr(0, good.size() - 1), hugeHeader}) {
+        std::string error;
+        EXPECT_FALSE(pngSize(bad, &error)) << bad.size();
+        EXPECT_FALSE(error.empty());
+    }
+    auto size = pngSize(good);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(size->width, 3);
+    EXPECT_EQ(size->height, 2);
+    // Damage inside the pixels passes the header check and shows when decoding.
+    std::string damaged = withDamagedPixels(good);
+    EXPECT_TRUE(pngSize(damaged));
+    std::string error;
+    EXPECT_FALSE(decodePng(damaged, &error));
+    EXPECT_FALSE(error.empty());
 }
 
 // The row filters of a PNG: the first byte of each inflated row of its image data.

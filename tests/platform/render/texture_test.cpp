@@ -1,6 +1,10 @@
 #include "gl_fixture.h"
 
+#include "platform/render/gl_texture.h"
+
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace pv::render::testing {
 namespace {
@@ -83,6 +87,136 @@ TEST_F(TextureCacheTest, MissingOrDamagedFilesAreReportedOnceAndGiveNull) {
     }
     EXPECT_EQ(missing, (std::vector<std::string>{"no such.png", "torn.png"}));
     EXPECT_EQ(textures->cachedCount(), 0u);
+}
+
+// Opaque noise: it barely compresses, so it is slow enough to decode that loads and drops
+// overtake its decode.
+Image noise(int w, int h, uint32_t seed) {
+    Image img(w, h);
+    for (size_t i = 0; i < img.pixels.size(); ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        img.pixels[i] = (i % 4 == 3) ? 255 : static_cast<uint8_t>(seed >> 24);
+    }
+    return img;
+}
+
+// A file whose chunks are whole but whose compressed pixels are not.
+std::string damagedPixels(const Image& img) {
+    std::string png = encodePng(img);
+    size_t idat = png.find("IDAT");
+    png[idat + 6] = static_cast<char>(png[idat + 6] ^ 0x5a);
+    return png;
+}
+
+class InFlightTest : public TextureCacheTest {
+protected:
+    static constexpr int kNoisy = 16;
+    void writeNoise() {
+        for (int i = 0; i < kNoisy; ++i) writeAsset(noisy(i), noise(300, 200, static_cast<uint32_t>(i)));
+    }
+    // Loads the noise, then a small orange shelf queued behind it, likely still decoding.
+    TextureRef shelfBehindNoise(std::vector<TextureRef>& loaded) {
+        writeNoise();
+        writeAsset("shelf.png", solid(4, 4, kShelf));
+        for (int i = 0; i < kNoisy; ++i) loaded.push_back(textures->load(noisy(i)));
+        return textures->load("shelf.png");
+    }
+    static constexpr Color4B kShelf{200, 100, 0, 255};
+    static constexpr std::array<int, 4> kShelfDrawn{200, 100, 0, 255};
+    static std::string noisy(int i) { return "noise " + std::to_string(i) + ".png"; }
+    static bool decoding(const TextureRef& t) { return static_cast<const gl::GlTexture&>(*t).decoding(); }
+    // Draws `t` over the whole surface on blue and returns the pixel in the middle.
+    std::array<int, 4> drawn(const TextureRef& t) {
+        begin({0, 0, 1, 1});
+        Vertex q[4];
+        rectQuad(q, {0, 0, kDesign.width, kDesign.height});
+        renderer->drawQuad(t.get(), q);
+        return pixelAt(finish(), kWidth / 2, kHeight / 2);
+    }
+    void loseContext() {
+        ASSERT_TRUE(context->recreate());
+        renderer->contextLost();
+        renderer->restore();
+        textures->reloadAll();
+    }
+};
+
+TEST_F(InFlightTest, PicturesComeAtOnceAndArriveWhenFirstNeededOrBetweenFrames) {
+    std::vector<TextureRef> loaded;
+    TextureRef shelf = shelfBehindNoise(loaded);
+    // The sizes, and so the texture budget, are known before any pixel is.
+    EXPECT_EQ(loaded.back()->width(), 300);
+    EXPECT_EQ(loaded.back()->height(), 200);
+    EXPECT_EQ(textures->totalBytes(), kNoisy * 300u * 200u * 4u + 4u * 4u * 4u);
+    // Drawn straight away, behind the queue of noise: it waits for its own pixels only.
+    EXPECT_EQ(drawn(shelf), kShelfDrawn);
+    // The rest go up between frames as their decodes finish, with nothing asking for them.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::ranges::any_of(loaded, decoding) && std::chrono::steady_clock::now() < until) {
+        textures->uploadDecoded();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(std::ranges::any_of(loaded, decoding));
+    for (const auto& t : loaded) {
+        EXPECT_TRUE(t->opaque());
+        EXPECT_EQ(t->contentRect(), Rect(0, 0, 300, 200));
+    }
+}
+
+TEST_F(InFlightTest, PicturesDroppedBeforeTheirDecodeFinishesLeaveNothingBehind) {
+    writeNoise();
+    std::vector<std::weak_ptr<Texture>> dropped;
+    for (int i = 0; i < kNoisy; ++i) dropped.push_back(textures->load(noisy(i)));
+    textures->removeUnused();
+    EXPECT_TRUE(std::ranges::all_of(dropped, [](const auto& w) { return w.expired(); }));
+    EXPECT_EQ(textures->cachedCount(), 0u);
+    EXPECT_EQ(textures->totalBytes(), 0u);
+    textures->uploadDecoded(); // nothing left for it
+    // Loaded again, while the dropped decodes may still run, one decodes whole.
+    TextureRef again = textures->load(noisy(3));
+    EXPECT_TRUE(again->opaque());
+    EXPECT_EQ(drawn(again)[3], 255);
+    EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(InFlightTest, DamageFoundWhenDecodingIsReportedOnceAndDrawsNothing) {
+    std::string png = damagedPixels(solid(8, 8, {255, 0, 0, 255}));
+    ASSERT_TRUE(writeFileAtomically((assetDir / "bruised.png").string(), png));
+    ASSERT_TRUE(writeFileAtomically((assetDir / "bruised copy.png").string(), png));
+    TextureRef bruised = textures->load("bruised.png");
+    ASSERT_TRUE(bruised); // its header is whole
+    EXPECT_EQ(bruised->width(), 8);
+    EXPECT_TRUE(missing.empty()); // known only once its pixels are needed
+    EXPECT_EQ(drawn(bruised), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"bruised.png"}));
+    // From now on the name, and any other with the same bytes, gives null.
+    EXPECT_FALSE(textures->load("bruised.png"));
+    EXPECT_FALSE(textures->load("bruised copy.png"));
+    EXPECT_EQ(textures->cachedCount(), 0u);
+    // A new context does not try it again: still clear, nothing more reported.
+    loseContext();
+    EXPECT_EQ(drawn(bruised), (std::array<int, 4>{0, 0, 255, 255}));
+    EXPECT_EQ(missing, (std::vector<std::string>{"bruised.png", "bruised copy.png"}));
+}
+
+TEST_F(InFlightTest, AContextLostWhileDecodesAreInFlightLosesNoPicture) {
+    writeAsset("wall.png", solid(4, 4, {0, 200, 0, 255}));
+    TextureRef wall = textures->load("wall.png");
+    EXPECT_EQ(drawn(wall), (std::array<int, 4>{0, 200, 0, 255})); // uploaded to the old context
+    std::vector<TextureRef> loaded;
+    TextureRef shelf = shelfBehindNoise(loaded);
+    loseContext();
+    EXPECT_EQ(drawn(shelf), kShelfDrawn);
+    EXPECT_EQ(drawn(wall), (std::array<int, 4>{0, 200, 0, 255}));
+    for (const auto& t : loaded) EXPECT_NE(static_cast<const gl::GlTexture&>(*t).handle(), 0u);
+}
+
+TEST_F(InFlightTest, TexturesOutliveACacheThatGoesWithDecodesInFlight) {
+    std::vector<TextureRef> loaded;
+    TextureRef shelf = shelfBehindNoise(loaded);
+    textures.reset(); // its workers are joined; what they had not reached stays to decode
+    EXPECT_EQ(drawn(shelf), kShelfDrawn);
+    for (const auto& t : loaded) EXPECT_TRUE(t->opaque());
 }
 
 TEST_F(TextureCacheTest, EmptyingTheCacheNeverTakesAPictureFromItsHolder) {

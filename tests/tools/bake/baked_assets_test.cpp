@@ -107,9 +107,9 @@ TEST_F(BakedAssets, FontsOpenAndTheTextLayerFindsEveryOneItAsksFor) {
     ASSERT_EQ(FT_Init_FreeType(&library), 0);
     std::unique_ptr<FT_LibraryRec_, decltype(&FT_Done_FreeType)> done(library, FT_Done_FreeType);
     auto open = [&](const std::string& name, int faceIndex) {
-        auto bytes = std::make_shared<const std::string>(read(kAssets / name));
         std::string error;
-        auto face = pv::text::FontFace::open(library, bytes, faceIndex, name, &error);
+        auto face =
+            pv::text::FontFace::open(library, pv::text::FontFile::held(read(kAssets / name)), faceIndex, name, &error);
         EXPECT_TRUE(face) << name << " face " << faceIndex << ": " << error;
     };
     for (const auto& name : with(".ttf")) open(name, 0);
