@@ -16,10 +16,9 @@ std::unique_ptr<MappedFile> MappedFile::open(const std::string& path) {
         data = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     ::close(fd); // the mapping keeps the file
     if (data == MAP_FAILED) return nullptr;
-    return std::unique_ptr<MappedFile>(
-        new MappedFile(static_cast<const char*>(data), static_cast<size_t>(info.st_size)));
+    return std::unique_ptr<MappedFile>(new MappedFile(data, static_cast<size_t>(info.st_size)));
 }
 
-MappedFile::~MappedFile() { ::munmap(const_cast<char*>(data_), size_); }
+MappedFile::~MappedFile() { ::munmap(base_, size_); }
 
 } // namespace pv

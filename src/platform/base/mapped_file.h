@@ -19,11 +19,11 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
-    std::string_view bytes() const { return {data_, size_}; }
+    std::string_view bytes() const { return {static_cast<const char*>(base_), size_}; }
 
 private:
-    MappedFile(const char* data, size_t size) : data_(data), size_(size) {}
-    const char* data_;
+    MappedFile(void* base, size_t size) : base_(base), size_(size) {}
+    void* base_; // the mapping, read-only
     size_t size_;
 };
 

@@ -178,7 +178,7 @@ void GlTexture::makeName() {
 
 void GlTexture::upload(Image image) { upload(prepare(std::move(image))); }
 
-void GlTexture::upload(PreparedPixels pixels) {
+void GlTexture::upload(const PreparedPixels& pixels) {
     decode_.reset(); // these pixels replace whatever was on its way
     const Image& image = pixels.image;
     width_ = image.width;
@@ -209,7 +209,7 @@ void GlTexture::settle() {
     else
         decode->complete();
     if (auto& pixels = decode->pixels()) {
-        upload(std::move(*pixels));
+        upload(*pixels);
         pixels.reset();
         return;
     }

@@ -90,7 +90,7 @@ public:
     /// visible rectangle.
     void upload(Image image);
     /// Uploads pixels already prepared.
-    void upload(PreparedPixels pixels);
+    void upload(const PreparedPixels& pixels);
     /// Takes the size from the file's header now and the pixels from `decode` when needed.
     /// Waiting for them, the GL thread runs other decodes queued on `workers` meanwhile.
     void uploadWhenDecoded(std::shared_ptr<PictureDecode> decode, int width, int height,
@@ -122,7 +122,7 @@ private:
     // The texture uploaded. Logically const: what the picture is does not change, only
     // whether its pixels have arrived; the texture itself is never made const.
     const GlTexture& settled() const {
-        if (decode_) const_cast<GlTexture*>(this)->settle();
+        if (decode_) const_cast<GlTexture*>(this)->settle(); // NOLINT(cppcoreguidelines-pro-type-const-cast)
         return *this;
     }
 
