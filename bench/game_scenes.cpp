@@ -14,6 +14,7 @@
 #include "checkout/Shoping_view.h"
 #include "menus/language_selection.h"
 #include "menus/splash_screen.h"
+#include "tools/play/hand_overs.h"
 
 namespace pv::bench {
 namespace {
@@ -51,19 +52,9 @@ void cakePath() {
     runningView = FlowCake;
 }
 
-// Three cakes made, as cake making hands them to boxing.
-void cakesMade() {
-    cakePath();
-    Cake_type = {0, 1, 2, 1};
-    ph7_flavour = {0, 1, 2, 3};
-    ph7_cream = {0, 2, 1, 3};
-    ph7_decoration = {0, 1, 3, 2};
-    ph7_text = {0, 1, 2, 1};
-}
-
 // The three cakes boxed and their customers, as boxing leaves them.
 void cakesBoxed() {
-    cakesMade();
+    play::threeCakesMade();
     cakeViewrandChar = {0, 4, 5, 6};
     ph7_paper = {0, 1, 4, 6};
     ph7_ribbon = {0, 2, 3, 5};
@@ -119,7 +110,7 @@ std::vector<GameScene> makeList() {
     list.push_back({"Phase6", "Phase6", fromTheMap(6), [] { return chapterScene(6); }});
     list.push_back({"phase7_selectionView", "phase7_selectionView", fromTheMap(7), [] { return chapterScene(7); }});
     list.push_back({"phase7_cakeview1", "phase7_cakeview1", cakePath, phase7_cakeview1::scene});
-    list.push_back({"phase7_cakeview2", "phase7_cakeview2", cakesMade, phase7_cakeview2::scene});
+    list.push_back({"phase7_cakeview2", "phase7_cakeview2", play::threeCakesMade, phase7_cakeview2::scene});
     addCheckout(list, "cake", cakesBoxed);
     list.push_back({"phase7_candyView1", "phase7_candyView1", candyPath, phase7_candyView1::scene});
     list.push_back({"phase7_candyView2", "phase7_candyView2", candyPath, phase7_candyView2::scene});

@@ -34,16 +34,19 @@ fs::path freshPhotoName(const fs::path& folder) {
 }
 } // namespace
 
-DesktopBridge::DesktopBridge(std::string pictures, std::function<void()> quit)
-    : pictures_(std::move(pictures)), quit_(std::move(quit)) {}
+DesktopBridge::DesktopBridge(std::string pictures, std::function<void()> quit, Dialog dialog)
+    : pictures_(std::move(pictures)), quit_(std::move(quit)), dialog_(std::move(dialog)) {}
 
 void DesktopBridge::callStatic(const host::JavaCall& call) {
     if (call.method == "getInstance") {
         logf("Back on the title screen: goodbye.");
         if (quit_) quit_();
-    } else if ((call.method == "SaveImageAndroidJNI" || call.method == "SaveImageToGallery") && call.stringArgument) {
-        std::string copy = keepPhoto(*call.stringArgument);
+    } else if ((call.method == "SaveImageAndroidJNI" || call.method == "SaveImageToGallery") &&
+               !call.stringArguments.empty()) {
+        std::string copy = keepPhoto(call.stringArguments.front());
         if (!copy.empty()) logf("The photo is in %s", copy.c_str());
+    } else if (call.method == "showMessageBox" && call.stringArguments.size() == 2) {
+        if (dialog_) dialog_(call.stringArguments[0], call.stringArguments[1]);
     } else {
         logf("host: %s%s%s (nothing to do on a desktop)", call.method.c_str(), call.thenCall.empty() ? "" : ".",
              call.thenCall.c_str());

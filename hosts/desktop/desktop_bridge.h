@@ -1,8 +1,8 @@
 #pragma once
 // The host calls of the game in a desktop window. There are no ads, promotions or store here,
 // so those calls are only logged; the photo that the game hands to the gallery or the share
-// sheet is copied into the user's pictures folder; and the title screen's back key ends the
-// program, as leaving the app would on a phone.
+// sheet is copied into the user's pictures folder; the engine's message box is the window's own
+// dialog; and the title screen's back key ends the program, as leaving the app would on a phone.
 
 #include "platform/host/bridge.h"
 
@@ -13,8 +13,11 @@ namespace pv::desktop {
 
 class DesktopBridge final : public host::Bridge {
 public:
-    /// `pictures` receives the photos (made when needed); `quit` ends the program.
-    DesktopBridge(std::string pictures, std::function<void()> quit);
+    /// Shows a message box: title, then text.
+    using Dialog = std::function<void(const std::string&, const std::string&)>;
+    /// `pictures` receives the photos (made when needed); `quit` ends the program; `dialog`
+    /// shows a message box (without one it is only logged).
+    DesktopBridge(std::string pictures, std::function<void()> quit, Dialog dialog = {});
 
     void callStatic(const host::JavaCall& call) override;
 
@@ -25,6 +28,7 @@ public:
 private:
     std::string pictures_;
     std::function<void()> quit_;
+    Dialog dialog_;
 };
 
 /// The game's writable folder: $XDG_DATA_HOME/plumvale-town, else ~/.local/share/plumvale-town.

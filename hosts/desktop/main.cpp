@@ -212,8 +212,11 @@ int play(const Options& options) {
     SDL_GL_SetSwapInterval(1);
     {
         Window window(sdlWindow, context);
-        pv::host::setBridge(
-            std::make_unique<pv::desktop::DesktopBridge>(pv::desktop::userPicturesFolder(), [&] { window.quit(); }));
+        pv::host::setBridge(std::make_unique<pv::desktop::DesktopBridge>(
+            pv::desktop::userPicturesFolder(), [&] { window.quit(); },
+            [sdlWindow](const std::string& title, const std::string& text) {
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), sdlWindow);
+            }));
         window.run(pv::hosts::linkedGame());
         pv::audio::shutdown();
         pv::host::setBridge(nullptr);

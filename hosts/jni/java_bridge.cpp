@@ -34,9 +34,12 @@ char returnType(const std::string& signature) {
     return close == std::string::npos || close + 1 >= signature.size() ? '\0' : signature[close + 1];
 }
 
-// A signature whose arguments match the call: none, or exactly one string.
+// A signature whose arguments match the call: as many strings as it has, at most two.
 bool argumentsMatch(const host::JavaCall& call) {
-    const std::string_view args = call.stringArgument ? "(Ljava/lang/String;)" : "()";
+    if (call.stringArguments.size() > 2) return false;
+    std::string args = "(";
+    for (size_t i = 0; i < call.stringArguments.size(); ++i) args += "Ljava/lang/String;";
+    args += ")";
     return call.signature.starts_with(args);
 }
 
@@ -136,24 +139,33 @@ void JavaBridge::callStatic(const host::JavaCall& call) {
         env->DeleteLocalRef(cls);
         return;
     }
-    jstring argument = nullptr;
-    if (call.stringArgument) {
-        argument = newString(env, *call.stringArgument);
-        if (!argument) {
+    jstring arguments[2] = {nullptr, nullptr};
+    const size_t count = call.stringArguments.size();
+    for (size_t i = 0; i < count; ++i) {
+        arguments[i] = newString(env, call.stringArguments[i]);
+        if (!arguments[i]) {
+            for (jstring made : arguments) env->DeleteLocalRef(made);
             env->DeleteLocalRef(cls);
             return;
         }
     }
 
     jobject result = nullptr;
-    if (type == 'V' && argument)
-        env->CallStaticVoidMethod(cls, method, argument);
-    else if (type == 'V')
-        env->CallStaticVoidMethod(cls, method);
-    else if (argument)
-        result = env->CallStaticObjectMethod(cls, method, argument);
-    else
-        result = env->CallStaticObjectMethod(cls, method);
+    if (type == 'V') {
+        if (count == 2)
+            env->CallStaticVoidMethod(cls, method, arguments[0], arguments[1]);
+        else if (count == 1)
+            env->CallStaticVoidMethod(cls, method, arguments[0]);
+        else
+            env->CallStaticVoidMethod(cls, method);
+    } else {
+        if (count == 2)
+            result = env->CallStaticObjectMethod(cls, method, arguments[0], arguments[1]);
+        else if (count == 1)
+            result = env->CallStaticObjectMethod(cls, method, arguments[0]);
+        else
+            result = env->CallStaticObjectMethod(cls, method);
+    }
     bool threw = clearException(env, call.method.c_str());
 
     if (!threw && result && !call.thenCall.empty()) {
@@ -168,7 +180,7 @@ void JavaBridge::callStatic(const host::JavaCall& call) {
         env->DeleteLocalRef(resultClass);
     }
     env->DeleteLocalRef(result);
-    env->DeleteLocalRef(argument);
+    for (jstring made : arguments) env->DeleteLocalRef(made);
     env->DeleteLocalRef(cls);
 }
 

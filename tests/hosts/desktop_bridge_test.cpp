@@ -29,13 +29,13 @@ TEST_F(DesktopBridgeTest, PhotosAreCopiedIntoThePicturesFolderWithoutOverwriting
     bridge.callStatic({"com/quorvelapps/plumvaleTown/AndroidJNI",
                        "SaveImageAndroidJNI",
                        "(Ljava/lang/String;)V",
-                       "Image_Save.png",
+                       {"Image_Save.png"},
                        {}});
     ASSERT_TRUE(writeFileAtomically((root / "data" / "Image_Save.png").string(), "second photo"));
     bridge.callStatic({"com/quorvelapps/plumvaleTown/AndroidJNI",
                        "SaveImageToGallery",
                        "(Ljava/lang/String;)V",
-                       (root / "data" / "Image_Save.png").string(),
+                       {(root / "data" / "Image_Save.png").string()},
                        {}});
 
     std::vector<std::string> kept;
@@ -57,15 +57,29 @@ TEST_F(DesktopBridgeTest, TheTitleScreensBackKeyEndsTheProgramAndOtherCallsDoNot
     bridge.callStatic({"com/quorvelapps/plumvaleTown/plumvaletown",
                        "showMore",
                        "()Lcom/quorvelapps/plumvaleTown/plumvaletown;",
-                       std::nullopt,
+                       {},
                        {}});
     EXPECT_EQ(quits, 0);
     bridge.callStatic({"com/quorvelapps/plumvaleTown/plumvaletown",
                        "getInstance",
                        "()Lcom/quorvelapps/plumvaleTown/plumvaletown;",
-                       std::nullopt,
+                       {},
                        {}});
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(DesktopBridgeTest, TheEnginesMessageBoxIsTheWindowsDialog) {
+    std::vector<std::string> shown;
+    DesktopBridge bridge((root / "Pictures").string(), {}, [&](const std::string& title, const std::string& text) {
+        shown.push_back(title + ": " + text);
+    });
+    bridge.callStatic({"town/plumvale/engine/PlumvaleActivity",
+                       "showMessageBox",
+                       "(Ljava/lang/String;Ljava/lang/String;)V",
+                       {"Video", "Video ready"},
+                       {}});
+    bridge.callStatic({"town/plumvale/engine/PlumvaleActivity", "openURL", "(Ljava/lang/String;)V", {"x"}, {}});
+    EXPECT_EQ(shown, std::vector<std::string>{"Video: Video ready"});
 }
 
 } // namespace

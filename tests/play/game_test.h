@@ -3,12 +3,16 @@
 // the play library (tools/play) as a child plays it. A failed check inside a player ends the
 // test with the player's own message.
 
+#include "platform/base/image.h"
 #include "tools/play/play.h"
 #include "tools/play/scene_plays.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -46,6 +50,27 @@ protected:
         return game_->play();
     }
     Play& play() { return game_->play(); }
+    /// The box of what a picture on the screen draws (its pixels that are not clear), which need
+    /// not be its whole box: a thing may lie off the middle of its picture.
+    std::optional<pv::play::Box> drawnBox(const pv::play::Seen& seen) {
+        auto bytes = pv::readFile((std::filesystem::path(PLUMVALE_BAKED_ASSETS) / seen.picture).string());
+        auto image = bytes ? pv::decodePng(*bytes) : std::nullopt;
+        if (!image) return std::nullopt;
+        int x0 = image->width, x1 = -1, y0 = image->height, y1 = -1;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x)
+                if (image->row(y)[x * 4 + 3] > 128) {
+                    x0 = std::min(x0, x), x1 = std::max(x1, x);
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+                }
+        if (x1 < 0) return std::nullopt;
+        const float sx = seen.box.w / static_cast<float>(image->width);
+        const float sy = seen.box.h / static_cast<float>(image->height);
+        // Picture rows run top down, boxes bottom up.
+        return pv::play::Box{seen.box.x + static_cast<float>(x0) * sx,
+                             seen.box.y + seen.box.h - static_cast<float>(y1 + 1) * sy,
+                             static_cast<float>(x1 + 1 - x0) * sx, static_cast<float>(y1 + 1 - y0) * sy};
+    }
     /// Every picture, sound, skeleton and font the game asked for was there.
     void expectNothingMissing() {
         EXPECT_TRUE(game_->play().missing().empty())

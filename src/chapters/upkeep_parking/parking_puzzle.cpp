@@ -50,7 +50,7 @@ std::vector<NameFormat> Phase5_TrolyParking::formedNames() {
 bool Phase5_TrolyParking::build() {
     runningViewForShare = kShareCode;
     level = Phase5_Level;
-    runningView = FlowParking;
+    runningView = FlowTrolleyParking;
 
     addSettingPanel();
     panel()->previousItem()->setPosition(55 * RatioX() - static_cast<float>(I5_Width), 60 * RatioY());
@@ -111,16 +111,20 @@ void Phase5_TrolyParking::addBoard() {
 
 void Phase5_TrolyParking::addTrolleys() {
     const float scale = parking::trolleyScale(level);
+    // The board's cell centres are already in the layer's space, so the pictures take them as
+    // they are and only their scale follows the design factors.
     for (int t = 1; t <= board_->trolleyCount(); ++t) {
-        auto trolley = addPicture(*this, pictureOf(kTrolleyPicture, t), board_->cellCentre(board_->startCell(t)), 20,
-                                  Fit::Mean, scale);
+        auto trolley =
+            addPicture(*this, pictureOf(kTrolleyPicture, t), board_->cellCentre(board_->startCell(t)), 20, Fit::None);
+        fitScale(*trolley, Fit::Mean, scale);
         trolley->setTag(t);
         trolley->setRotation(board_->trolleyRotation(t));
         trolley->setAnchor(parking::kTrolleyAnchor);
         trolleys.push_back(trolley);
 
-        auto stand = addPicture(*this, pictureOf(kStandPicture, t), board_->cellCentre(board_->standCell(t)), 15,
-                                Fit::Mean, scale);
+        auto stand =
+            addPicture(*this, pictureOf(kStandPicture, t), board_->cellCentre(board_->standCell(t)), 15, Fit::None);
+        fitScale(*stand, Fit::Mean, scale);
         stand->setTag(t);
         stand->setRotation(board_->standRotation(t));
         stands.push_back(stand);

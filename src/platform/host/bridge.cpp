@@ -14,7 +14,9 @@ void setBridge(std::unique_ptr<Bridge> bridge) { installed() = std::move(bridge)
 
 void callStatic(const JavaCall& call) {
     std::string name = call.thenCall.empty() ? call.method : call.method + "." + call.thenCall;
-    events::report(events::Kind::Host, name, call.stringArgument.value_or(""));
+    std::string detail;
+    for (const auto& argument : call.stringArguments) detail += (detail.empty() ? "" : "\n") + argument;
+    events::report(events::Kind::Host, name, detail);
     if (auto& b = installed()) b->callStatic(call);
 }
 

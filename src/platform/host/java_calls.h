@@ -31,5 +31,7 @@ void showVideoAd();                               // "showAdColonyVideoAd"
 void setMultiTouch(bool on);                      // "multitouchon" / "multitouchoff"
 void backOnTitle();                               // "getInstance", the title screen's back key
 void openUrl(const std::string& url);             // "openURL"
+/// The engine's message box: a dialog with a title, a text and one button to close it.
+void showMessageBox(const std::string& title, const std::string& text); // "showMessageBox"
 
 } // namespace pv::host::java

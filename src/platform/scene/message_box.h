@@ -1,13 +1,11 @@
 #pragma once
-// A message for the player from the system: logged, and shown by the host where it can.
+// A message for the player from the system: logged, and shown by the host as a dialog with one
+// button (the engine's Java activity's "showMessageBox"; the desktop window's own dialog).
 
-#include <functional>
 #include <string_view>
 
 namespace pv {
 
 void messageBox(std::string_view text, std::string_view title);
-/// The host's way of showing one; without it the message is only logged.
-void setMessageBoxHook(std::function<void(std::string_view text, std::string_view title)> hook);
 
 } // namespace pv

@@ -163,10 +163,20 @@ bool Settings::flush() {
 
 namespace {
 std::unique_ptr<Settings> shared;
+std::string sharedFolder; // the writable folder the open store lives in
 } // namespace
 
 Settings& settings() {
-    if (!shared) shared = std::make_unique<Settings>(assets::writableFolder() + "settings.json");
+    // A game started again in the same process with another writable folder gets that
+    // folder's store, not the last one's values.
+    if (shared && sharedFolder != assets::writableFolder()) {
+        shared->flush();
+        shared.reset();
+    }
+    if (!shared) {
+        sharedFolder = assets::writableFolder();
+        shared = std::make_unique<Settings>(sharedFolder + "settings.json");
+    }
     return *shared;
 }
 

@@ -49,7 +49,8 @@ private:
     bool dirty_ = false;
 };
 
-/// The game's store, "settings.json" in the writable folder, opened on first use.
+/// The game's store, "settings.json" in the writable folder, opened on first use (and again
+/// when the writable folder has changed since, after flushing the old one).
 Settings& settings();
 /// Forgets the open store, so that the next use opens the file again (a new writable folder).
 void closeSettings();

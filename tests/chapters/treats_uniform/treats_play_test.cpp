@@ -102,8 +102,8 @@ protected:
     /// Where the hint hand ends its way, as it last shows before it hides.
     std::optional<Box> hintHandEnd() {
         std::optional<Box> end;
-        for (double waited = 0; waited < 6; waited += 0.05) {
-            play().wait(0.05);
+        for (double waited = 0; waited < 6; waited += 0.02) {
+            play().wait(0.02);
             auto hand = play().picture("Indication_Hand.png");
             if (hand)
                 end = hand->box;
@@ -285,7 +285,8 @@ TEST_P(TreatsPlay, TheCandyPath) {
     auto wished = candiesOf(wish.front());
     ASSERT_TRUE(wished);
     p.forgetEvents();
-    p.drag(wished->x, wished->y, bagHint->cx(), bagHint->cy());
+    // The finger goes where the hand's fingertip, on the left of its picture, points.
+    p.drag(wished->x, wished->y, bagHint->x + bagHint->w * 0.1f, bagHint->cy());
     EXPECT_TRUE(p.heard("put sound.mp3")) << "a handful carried where the hand shows goes into the bag";
     p.wait(0.8);
     // An unwished kind over the ring stays in the fingers, and goes back to its jar.
@@ -319,6 +320,27 @@ TEST_P(TreatsPlay, TheCandyPath) {
     EXPECT_EQ(std::set<std::string>(belt.begin(), belt.end()).size(), 3u) << "three different bags on the belt";
     p.shot("treats_candy_belt");
     expectNothingMissing();
+}
+
+// A press on any candy drawn in a jar takes a handful of that jar's kind: what the jars show
+// and where a press picks agree.
+TEST_P(TreatsPlay, EveryCandyInTheJarsTakesAHandfulOfItsKind) {
+    Play& p = start(GetParam());
+    findScenePlay("phase7_candyView2")->enter(p);
+    p.wait(4.0); // the customer has come and the bubble is open
+    for (int c = 1; c <= treats::kLastCandy; ++c) {
+        auto seen = find(tag::kCandy + c);
+        ASSERT_TRUE(seen) << "candy " << c;
+        auto drawn = drawnBox(*seen);
+        ASSERT_TRUE(drawn) << seen->picture;
+        p.down(drawn->cx(), drawn->cy());
+        p.wait(0.1);
+        const int kind = treats::kindOfCandy(c);
+        EXPECT_TRUE(p.picture(treats::fill("candyview2_hand_select_candy0%d.png", kind)))
+            << "a press on candy " << c << " takes no handful of kind " << kind;
+        p.up(drawn->cx(), drawn->cy());
+        p.wait(0.8); // the pick lock
+    }
 }
 
 // The uniform: shoes from page 2 on and off again, the rest by the player to a photo, which is

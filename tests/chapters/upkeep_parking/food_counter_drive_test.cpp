@@ -4,6 +4,10 @@
 
 #include "upkeep_play.h"
 
+#include "platform/scene/director.h"
+#include "platform/scene/screen_walk.h"
+#include "platform/skeleton/skeleton_node.h"
+
 #include <map>
 #include <set>
 
@@ -100,6 +104,65 @@ TEST_P(FoodCounterPlay, EightCustomersAreServedAndWrongItemsRefused) {
     EXPECT_TRUE(heardAny(p, {"SUPERB .mp3", "GOOD 1 .mp3", "BEAUTIFUL .mp3", "AMAZING .mp3", "WOW .mp3"}));
     expectNothingMissing();
 }
+
+// Once the counter is laid out, no picture on it is cut by an edge of the screen: each lies
+// whole on the screen or wholly off it. What counts is the pixels a picture draws, not its
+// transparent margins. The room behind, which is wider than the screen, and the setting panel's
+// buttons, which are the panel's own, are left out.
+TEST_P(FoodCounterPlay, NothingOnTheCounterRunsOffTheScreen) {
+    Play& p = start(GetParam(), 4);
+    enter(p, kScene);
+    p.wait(3.0);
+    const Box screen{0, 0, 1024, 768};
+    constexpr float kSlack = 0.5f;
+    int onScreen = 0;
+    for (const Seen& s : p.nodes()) {
+        if (s.kind != "picture" || !s.visible || s.opacity == 0 || s.picture.empty()) continue;
+        if (s.picture.starts_with("ph3_bg") || s.picture.starts_with("Setting_")) continue;
+        const auto drawn = drawnBox(s);
+        if (!drawn) continue;
+        const bool apart = drawn->x + drawn->w < screen.x || drawn->x > screen.x + screen.w ||
+                           drawn->y + drawn->h < screen.y || drawn->y > screen.y + screen.h;
+        if (apart) continue;
+        ++onScreen;
+        EXPECT_GE(drawn->x, screen.x - kSlack) << s.picture << " runs off the left edge";
+        EXPECT_LE(drawn->x + drawn->w, screen.x + screen.w + kSlack) << s.picture << " runs off the right edge";
+        EXPECT_GE(drawn->y, screen.y - kSlack) << s.picture << " runs off the bottom edge";
+        EXPECT_LE(drawn->y + drawn->h, screen.y + screen.h + kSlack) << s.picture << " runs off the top edge";
+    }
+    EXPECT_GE(onScreen, 20) << "the counter, its twelve items, the cloud, the plate and the bar";
+}
+
+// The first customer walks in with four steps. A mother looks up as soon as she stands; a man
+// waits until three seconds after his last step began. The seeds bring both.
+class FoodCounterArrival : public GameTest, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(FoodCounterArrival, MothersLookUpAsTheyStandAndMenAWhileLater) {
+    Play& p = start(play_test::kIpad, GetParam());
+    enter(p, kScene);
+    const pv::SkeletonNode* customer = nullptr;
+    for (const pv::ScreenItem& item : pv::walkScreen(*pv::director().runningScene()))
+        if (const auto* body = dynamic_cast<const pv::SkeletonNode*>(item.node)) customer = body;
+    ASSERT_TRUE(customer);
+    const bool man = customer->fileName().starts_with("man");
+    // When the last walk step starts, and when the look up does.
+    double lastStep = -1, up = -1;
+    for (double waited = 0; waited < 8 && up < 0; waited += 1.0 / 20) {
+        const std::string_view playing = customer->currentAnimation(0);
+        if (lastStep < 0 && playing.ends_with("_3")) lastStep = p.time();
+        if (lastStep >= 0 && playing == "Up") up = p.time();
+        p.wait(1.0 / 20);
+    }
+    ASSERT_GE(lastStep, 0) << customer->fileName() << " never took the last step";
+    ASSERT_GE(up, 0) << customer->fileName() << " never looked up";
+    if (man)
+        EXPECT_NEAR(up - lastStep, 3.0, 0.1) << customer->fileName();
+    else
+        EXPECT_LT(up - lastStep, 1.5) << customer->fileName() << " looks up once her last step ends";
+}
+
+// Seeds 1 and 2 bring a mother first, 7 and 8 a man.
+INSTANTIATE_TEST_SUITE_P(Seeds, FoodCounterArrival, ::testing::Values<uint64_t>(1, 2, 7, 8));
 
 INSTANTIATE_TEST_SUITE_P(Screens, FoodCounterPlay, ::testing::ValuesIn(kScreens), play_test::screenName);
 

@@ -71,24 +71,46 @@ protected:
     }
 
     /// On the puzzle, touch on: a path drawn from trolley 1 to the cell before its stand
-    /// drives nothing.
+    /// drives nothing. It shows a piece on every cell it passes through, and none behind the
+    /// trolley on its start cell or on its head, which no step leaves yet; cut back by a tap on
+    /// its head, the cell before becomes the head and shows nothing either.
     void expectShortPathWaits() {
         Play& p = game_->play();
         const auto puzzle = pv::play::trolleyParkOnScreen(p);
         auto paths = parking::testing::Solver(puzzle).solve();
         ASSERT_TRUE(paths);
         const auto& path = paths->front();
+        ASSERT_GE(path.size(), 4u);
         auto at = [&](int c) { return puzzle.centres[static_cast<size_t>(c - 1)]; };
+        auto expectPieces = [&](size_t head, const char* when) {
+            const auto seen = p.nodes();
+            auto pieceOn = [&](int c) {
+                const float near = 0.1f * puzzle.box.width;
+                return std::any_of(seen.begin(), seen.end(), [&](const Seen& s) {
+                    return s.visible && s.picture.find("_connnect_") != std::string::npos &&
+                           std::abs(s.box.cx() - at(c).x) < near && std::abs(s.box.cy() - at(c).y) < near;
+                });
+            };
+            EXPECT_FALSE(pieceOn(path.front())) << when << ": a piece behind the trolley";
+            EXPECT_FALSE(pieceOn(path[head])) << when << ": a piece on the head";
+            for (size_t i = 1; i < head; ++i) EXPECT_TRUE(pieceOn(path[i])) << when << ": no piece on cell " << path[i];
+        };
         p.down(at(path.front()).x, at(path.front()).y);
         for (size_t i = 1; i + 1 < path.size(); ++i) p.move(at(path[i]).x, at(path[i]).y);
-        p.up(at(path[path.size() - 2]).x, at(path[path.size() - 2]).y);
+        const pv::Vec2 head = at(path[path.size() - 2]);
+        p.up(head.x, head.y);
+        expectPieces(path.size() - 2, "drawn");
+        p.wait(0.2); // touch is off for a moment after each touch ends
+        p.tap(head.x, head.y);
+        expectPieces(path.size() - 3, "cut");
         p.wait(3.0);
         EXPECT_EQ(p.scene(), kPuzzle);
         EXPECT_EQ(count("trolly music.mp3"), 0);
     }
 
     /// Opens the level by its button and parks it with the puzzle's player; the map comes back.
-    void park(int level, const Box& button) {
+    /// The hand shows the first move only while nothing is solved yet.
+    void park(int level, const Box& button, bool handHint) {
         Play& p = game_->play();
         const std::string name = "parking-" + std::to_string(level);
         p.forgetEvents();
@@ -96,6 +118,7 @@ protected:
         ASSERT_TRUE(p.waitForScene(kPuzzle, 2.5)) << "level " << level << "'s button opens the puzzle";
         p.wait(3.0); // touch comes on 3 s after the puzzle's build
         p.shot(name + "-start");
+        EXPECT_EQ(p.picture("Indication_Hand.png").has_value(), handHint) << "the hand hint";
         const auto puzzle = pv::play::trolleyParkOnScreen(p);
         EXPECT_EQ(puzzle.cellCount(), parking::LevelMaxBox[static_cast<size_t>(level)]);
         EXPECT_EQ(puzzle.trolleyCount(), parking::LevelMaxTroly[static_cast<size_t>(level)]);
@@ -123,17 +146,18 @@ TEST_P(ParkingPlay, EveryLevelIsParkedAndStaysUnlocked) {
         auto buttons = levelButtons();
         ASSERT_EQ(buttons.size(), 20u);
         for (const auto& [n, button] : buttons) EXPECT_EQ(button.second, n <= level) << "button " << n;
-        ASSERT_NO_FATAL_FAILURE(park(level, buttons[level].first));
+        ASSERT_NO_FATAL_FAILURE(park(level, buttons[level].first, level == 1));
     }
     EXPECT_TRUE(p.missing().empty()) << ::testing::PrintToString(p.missing());
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 
-    // After a restart every level is bright, and replaying an old one unlocks nothing more.
+    // After a restart every level is bright, and replaying an old one unlocks nothing more;
+    // level 1 comes back without its hand.
     start();
     auto buttons = levelButtons();
     ASSERT_EQ(buttons.size(), 20u);
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
-    ASSERT_NO_FATAL_FAILURE(park(2, buttons[2].first));
+    ASSERT_NO_FATAL_FAILURE(park(1, buttons[1].first, false));
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
 }
 

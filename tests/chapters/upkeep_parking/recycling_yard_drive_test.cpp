@@ -2,10 +2,13 @@
 // goes into the bin of its material, the three lights are tapped, and the three new things go
 // into the trolley. A thing over the wrong bin is refused and goes back onto the truck; a sorted
 // thing counts once; a light cannot be tapped while another machine starts, nor twice in a
-// round; a round ends only with its third new thing in the trolley.
+// round; a round ends only with its third new thing in the trolley, where the three stand in
+// the order of their machines and leave with it.
 
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
+
+#include <map>
 
 namespace upkeep_test {
 namespace {
@@ -63,6 +66,12 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     EXPECT_TRUE(heardAny(p, {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}));
     EXPECT_EQ(thingsOnTruck().size(), 7u);
     p.wait(2.0);
+    p.down(paper->box.cx(), paper->box.cy());
+    for (int i = 1; i <= 8; ++i)
+        p.move(paper->box.cx() - 40.0f * static_cast<float>(i), paper->box.cy() + 15.0f * static_cast<float>(i));
+    p.shot("recycling-carry");
+    p.up(paper->box.cx() - 320, paper->box.cy() + 120);
+    p.wait(0.5);
 
     // A thing sorted and caught again as it drops into its bin counts no second time: with six
     // of seven in, the truck stays and the lights stay shut.
@@ -103,6 +112,26 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     p.wait(9.0);
     EXPECT_TRUE(thingsOnTruck().empty());
     EXPECT_EQ(products(255), 1u);
+
+    // In the trolley the right machine's thing stands leftmost and the left machine's rightmost,
+    // and they ride out with it.
+    auto trolleyX = [&] { return p.picture("Phase6_trollyfront-part.png")->box.cx(); };
+    pv::play::playRecyclingUntil(p, [&](Play&) { return products(254) == 3; });
+    p.shot("recycling-loaded");
+    std::map<int, float> inTrolley;
+    for (const Seen& s : p.pictures())
+        if (s.tag >= 8 && s.tag <= 10 && s.opacity == 254) inTrolley[s.tag] = s.box.cx();
+    ASSERT_EQ(inTrolley.size(), 3u);
+    EXPECT_LT(inTrolley[8], inTrolley[9]);
+    EXPECT_LT(inTrolley[9], inTrolley[10]);
+    const float parked = trolleyX();
+    for (int frame = 0; frame < 40 && trolleyX() < parked + 40; ++frame) p.wait(0.05);
+    ASSERT_GT(trolleyX(), parked + 40) << "the trolley leaves";
+    const float moved = trolleyX() - parked;
+    for (const Seen& s : p.pictures())
+        if (inTrolley.contains(s.tag)) {
+            EXPECT_NEAR(s.box.cx() - inTrolley[s.tag], moved, 2) << s.tag;
+        }
 
     finish(p, kScene);
     p.shot("recycling-end");

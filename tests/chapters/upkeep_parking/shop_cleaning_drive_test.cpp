@@ -1,8 +1,9 @@
 // Chapter 4 played by touch: the four tools clean the shop in two rounds (the picker carries
 // seven pieces of litter to the bin, the mop, the duster and the vacuum rub their spots away),
 // then six boxes from the truck go onto the shelves whose signs show their products. A piece let
-// go outside the bin goes back to its place; the dust of round 2 is thick from the start; a box
-// over another shelf is refused and slides back onto the truck.
+// go outside the bin goes back to its place and the bin all the way out; the dust of round 2 is
+// thick from the start; a box over another shelf is refused and slides back onto the truck. A
+// tool or a box caught again on its way back ends where it should: in the hand, on the truck.
 
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
@@ -33,6 +34,12 @@ protected:
             if (numberAfter(s.picture, "Phase4_Box_case") && s.box.cy() < 320) ++n;
         return n;
     }
+    /// Where the dust bin's back stands, on the screen or off it.
+    float binX() {
+        for (const Seen& s : play().nodes())
+            if (s.picture == "Phase4_back-part.png") return s.box.cx();
+        return -1e9f;
+    }
     void slide(float& x, float& y, float toX, float toY, int steps = 12) {
         for (int i = 1; i <= steps; ++i)
             play().move(x + (toX - x) * static_cast<float>(i) / static_cast<float>(steps),
@@ -51,6 +58,7 @@ TEST_P(ShopCleaningPlay, TheShopIsCleanedAndTheDeliveryShelved) {
     EXPECT_FALSE(tool(3) || tool(4));
 
     // A piece of litter let go on the way goes back to where it lay.
+    const float binAway = binX();
     const auto pieces = litter();
     ASSERT_EQ(pieces.size(), 7u);
     float x = tool(1)->box.cx(), y = tool(1)->box.cy();
@@ -61,6 +69,24 @@ TEST_P(ShopCleaningPlay, TheShopIsCleanedAndTheDeliveryShelved) {
     p.up(x, y);
     p.wait(1.0);
     EXPECT_EQ(litter().size(), 7u) << "the piece is back on the floor";
+    EXPECT_NEAR(binX(), binAway, 1) << "the bin slides all the way back out, though it was still coming in";
+
+    // The mop taken again while it is still on its way back to the board stays in the hand.
+    const Box mopOnBoard = tool(2)->box;
+    x = mopOnBoard.cx();
+    y = mopOnBoard.cy();
+    p.down(x, y);
+    slide(x, y, 560, 480, 4);
+    p.up(x, y);
+    p.wait(0.1);
+    x = mopOnBoard.cx();
+    y = mopOnBoard.cy();
+    p.down(x, y);
+    p.move(x - 10, y);
+    p.wait(0.6);
+    EXPECT_TRUE(p.picture("Water_top-part.png")) << "the mop is in the hand";
+    p.up(x - 10, y);
+    p.wait(1.0);
 
     // Round 2's dust is thick from the first touch: a few rubs as soon as the duster comes only
     // thin a spot.
@@ -107,9 +133,23 @@ TEST_P(ShopCleaningPlay, TheShopIsCleanedAndTheDeliveryShelved) {
     slide(x, y, wrongX, 150, 1);
     for (float at : {280.0f, 400.0f, 530.0f}) slide(x, y, wrongX, at, 6);
     p.up(x, y);
+    // Caught again on its way back and let go, it still lands in its place on the truck.
+    p.wait(0.1);
+    auto onItsWay = p.picture(box.picture);
+    ASSERT_TRUE(onItsWay);
+    x = onItsWay->box.cx();
+    y = onItsWay->box.y + 10;
+    p.down(x, y);
+    slide(x, y, x + 4, y, 2);
+    p.up(x, y);
     p.wait(2.0);
     EXPECT_TRUE(heardAny(p, {"NO .mp3", "NOT HERE .mp3", "THAT'S WRONG .mp3"}));
     EXPECT_EQ(boxesOnTruck(), waiting) << "the box is back on the truck";
+    auto back = p.picture(box.picture);
+    ASSERT_TRUE(back);
+    // (It bounces there; on the wide phones it comes back a little right of where it arrived.)
+    EXPECT_NEAR(back->box.cx(), box.box.cx(), 15);
+    EXPECT_NEAR(back->box.cy(), box.box.cy(), 6);
 
     finish(p, kScene);
     p.shot("cleaning-end");

@@ -1,4 +1,5 @@
 #include "platform/actions/actions.h"
+#include "platform/base/events.h"
 #include "platform/scene/message_box.h"
 #include "platform/scene/progress_timer.h"
 #include "platform/scene/render_texture.h"
@@ -146,12 +147,15 @@ TEST_F(NodesTest, ALostContextIsRestoredWithoutASecondLaunch) {
 }
 
 TEST_F(NodesTest, AMessageBoxGoesToTheHost) {
-    std::string seen;
-    setMessageBoxHook(
-        [&](std::string_view text, std::string_view title) { seen = std::string(title) + ": " + std::string(text); });
+    std::vector<events::Event> seen;
+    events::setListener([&](const events::Event& e) {
+        if (e.kind == events::Kind::Host) seen.push_back(e);
+    });
     messageBox("Video ready", "Video");
-    EXPECT_EQ(seen, "Video: Video ready");
-    setMessageBoxHook(nullptr);
+    events::setListener(nullptr);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "showMessageBox");
+    EXPECT_EQ(seen[0].detail, "Video\nVideo ready"); // title, then text
 }
 
 } // namespace

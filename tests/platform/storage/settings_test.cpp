@@ -1,5 +1,6 @@
 #include "platform/storage/settings.h"
 
+#include "platform/base/assets.h"
 #include "platform/base/image.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,20 @@ TEST_F(SettingsTest, TypedValuesSurviveAFlushAndUnsetKeysReadEmpty) {
     EXPECT_TRUE(s.getBool("Phase5_Level"));
     EXPECT_EQ(s.getInt("GameLaunchFirstTime"), 1);
     EXPECT_EQ(s.getInt("1000"), 0);
+}
+
+TEST_F(SettingsTest, TheGamesStoreFollowsTheWritableFolder) {
+    const fs::path first = folder_ / "first", second = folder_ / "second";
+    fs::create_directories(first);
+    fs::create_directories(second);
+    assets::setWritableFolder(first.string() + "/");
+    settings().setInt("Phase5_Level", 20); // set, not yet flushed
+    assets::setWritableFolder(second.string() + "/");
+    EXPECT_EQ(settings().getInt("Phase5_Level"), 0) << "a new folder starts with its own, empty store";
+    EXPECT_EQ(settings().file(), (second / "settings.json").string());
+    assets::setWritableFolder(first.string() + "/");
+    EXPECT_EQ(settings().getInt("Phase5_Level"), 20) << "the old store was flushed before it was left";
+    closeSettings();
 }
 
 TEST_F(SettingsTest, NothingReachesTheFileBeforeTheFlush) {

@@ -6,6 +6,7 @@
 #include "chapters/treats_uniform/phase7_cakeview2.h"
 #include "chapters/treats_uniform/phase7_candyView2.h"
 #include "chapters/treats_uniform/treat_rules.h"
+#include "tools/play/hand_overs.h"
 #include "tools/play/players/carry.h"
 #include "tools/play/players/players.h"
 
@@ -189,17 +190,6 @@ std::optional<treats::Wrapping> boxOnTable(Play& play) {
             if (int k = numberAfter(s.picture, prefix)) parts.part(category) = k;
     }
     return parts;
-}
-
-// Three cakes as cake making hands them to boxing.
-void threeCakes() {
-    Phase_runningView = 7;
-    runningView = FlowCake;
-    Cake_type = {0, 1, 2, 1};
-    ph7_flavour = {0, 1, 2, 3};
-    ph7_cream = {0, 2, 1, 3};
-    ph7_decoration = {0, 1, 3, 2};
-    ph7_text = {0, 1, 2, 1};
 }
 
 // Each customer's box is wrapped part by part as the bubble wishes, then Done; three boxes,
@@ -400,7 +390,7 @@ std::vector<ScenePlay> treatsUniformPlays() {
     return {
         {kChoice, enterChoice, finishChoice},
         {kCakeMaking, enterCakeMaking, finishCakeMaking},
-        {kCakeBoxing, opensDirectly(kCakeBoxing, threeCakes, phase7_cakeview2::scene), finishCakeBoxing},
+        {kCakeBoxing, opensDirectly(kCakeBoxing, threeCakesMade, phase7_cakeview2::scene), finishCakeBoxing},
         {kSorting, enterSorting, finishSorting},
         {kBagging, opensDirectly(kBagging, sortedCandies, phase7_candyView2::scene), finishBagging},
         {kDressUp, [](Play& p) { openChapter(p, 8); }, finishDressUp},

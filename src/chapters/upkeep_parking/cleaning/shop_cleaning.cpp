@@ -21,6 +21,11 @@ constexpr int kShareCode = 4; // ShareView_Phase4
 constexpr int kBoxMode = 6;
 constexpr int kGarbageTarget = 7, kWaterTarget = 3, kShelfDustTarget = 5, kFloorDustTarget = 3;
 
+/// Action tags. Moves add up on a node, so a slide that starts while another of the same part
+/// still runs would carry it past its goal: each slide first stops the one before it. A tool
+/// item runs its hint pulse beside its slides, so the pulse carries a tag of its own.
+constexpr int kBinSlideTag = 41, kBoxReturnTag = 42, kToolPulseTag = 43, kToolReturnTag = 44;
+
 /// Where the tool board and its items wait off the screen, and where they stand on it (x is
 /// the board's column, see toolColumnX).
 constexpr pv::Vec2 kPanelOut{1920, 360};
@@ -87,7 +92,8 @@ constexpr NameFormat kBoxPicture{"Phase4_Box_case%d.png", {1, 20}};
 void moveBin(const BinPose& pose, pv::Sprite& back, pv::Sprite& front, pv::Sprite& lid, pv::Sprite& mouth,
              float delay) {
     auto go = [delay](pv::Sprite& s, pv::Vec2 to) {
-        s.run(pv::sequence(pv::delay(delay), pv::moveTo(0.5f, design(to))));
+        s.stopByTag(kBinSlideTag);
+        s.run(pv::sequence(pv::delay(delay), pv::moveTo(0.5f, design(to))))->setTag(kBinSlideTag);
     };
     go(back, pose.back);
     go(front, pose.front);
@@ -109,7 +115,7 @@ bool Phase4::build() {
     after(1.5f, &Phase4::SetKeypadON);
     SetTouchOffWithDuration(1.0f);
     hint_ = addHintOverlay(*this, 200, &hint_Phase4);
-    runningView = FlowCleaning;
+    runningView = FlowStoreUpkeep;
     addSettingPanel();
     if (auto* cache = pv::director().textures()) cache->removeAll();
     panel()->previousItem()->setPosition(55 * RatioX() - static_cast<float>(I5_Width), 60 * RatioY());
@@ -289,24 +295,35 @@ void Phase4::view_Complate() {
 
 void Phase4::pulseTool(int tool, float delay) {
     const pv::Vec2 rest{RatioX(), RatioY()};
-    toolItem(tool).run(
-        pv::sequence(pv::delay(delay), pv::repeat(10000, pv::sequence(pv::scaleTo(0.7f, 0.9f * rest.x, 0.9f * rest.y),
-                                                                      pv::scaleTo(0.7f, rest.x, rest.y)))));
+    pv::Sprite& item = toolItem(tool);
+    item.stopByTag(kToolPulseTag);
+    item.run(pv::sequence(pv::delay(delay),
+                          pv::repeat(10000, pv::sequence(pv::scaleTo(0.7f, 0.9f * rest.x, 0.9f * rest.y),
+                                                         pv::scaleTo(0.7f, rest.x, rest.y)))))
+        ->setTag(kToolPulseTag);
 }
 
-void Phase4::Rendum_Scal() {
-    hintedTool = chance::coin() ? 2 : 1;
-    pulseTool(toolItem(hintedTool).opacity() == 255 ? hintedTool : partnerOf(hintedTool), 1.0f);
+void Phase4::stopToolPulse(int tool) {
+    toolItem(tool).stopByTag(kToolPulseTag);
+    fitScale(toolItem(tool), Fit::Design);
 }
+
+void Phase4::hintTool(int drawn) {
+    hintedTool = drawn;
+    const int pulsing = toolItem(drawn).opacity() == 255 ? drawn : partnerOf(drawn);
+    if (toolItem(pulsing).opacity() == 255) pulseTool(pulsing, 1.0f); // a finished round has nothing to hint
+}
+
+void Phase4::Rendum_Scal() { hintTool(chance::coin() ? 2 : 1); }
 
 void Phase4::Scale_Second_Item() {
     binRing_->setVisible(false);
     roundTwoStarted = true; // the dust is at full strength from the build, before any tool reaches it
-    hintedTool = chance::coin() ? 4 : 3;
-    pulseTool(toolItem(hintedTool).opacity() == 255 ? hintedTool : partnerOf(hintedTool), 1.0f);
+    hintTool(chance::coin() ? 4 : 3);
 }
 
 void Phase4::pulseRing(pv::Sprite& ring) {
+    ring.stopAllActions(); // a ring that pulses again starts one pulse afresh
     fitScale(ring, Fit::Mean);
     ring.setVisible(true);
     ring.run(pv::forever(pv::sequence(pv::scaleTo(0.7f, 0.8f * RatioMean()), pv::scaleTo(0.7f, RatioMean()))));
@@ -391,10 +408,16 @@ void Phase4::pickTool(int tool) {
     after(0, &Phase4::Start_Sound1);
     sound::effect("Tap button.mp3");
     toolMode = tool;
+    // Taken again while still on its way back to the board, it stays in the hand.
+    heldTool(tool).stopAllActions();
+    toolItem(tool).stopByTag(kToolReturnTag);
     if (hintedTool > 0) {
         toolItem(hintedTool).stopAllActions();
         fitScale(toolItem(hintedTool), Fit::Design);
     }
+    // When the hinted tool was already done, the hint pulses the other one: that ends too.
+    stopToolPulse(tool);
+    stopToolPulse(partnerOf(tool));
     toolItem(partnerOf(tool)).setVisible(true);
     auto pulseAll = [this](auto& rings) {
         for (auto& ring : rings)
@@ -446,6 +469,7 @@ void Phase4::dragPicker(pv::Vec2 p) {
     ++garbageCount;
     if (binLid_->rotation() == 0) sound::effect("dust bin open.mp3");
     binRing_->setVisible(false);
+    cancel(&Phase4::Round_Indigation); // a drop quicker than the ring's wait leaves nothing to show
     garbageRings_[i]->setOpacity(250);
     binLid_->setRotation(-60);
     jawPieces_[i]->setVisible(false);
@@ -585,7 +609,7 @@ void Phase4::putToolBack(int tool) {
     sound::effect("TOOL BACK IN PANNEL.mp3");
     pv::Sprite& item = toolItem(tool);
     heldTool(tool).run(pv::sequence(pv::moveTo(0.5f, item.position()), pv::place(kParked)));
-    item.run(pv::sequence(pv::delay(0.5f), pv::show()));
+    item.run(pv::sequence(pv::delay(0.5f), pv::show()))->setTag(kToolReturnTag);
     switch (tool) {
     case kPicker: {
         cancel(&Phase4::Round_Indigation);
@@ -597,6 +621,7 @@ void Phase4::putToolBack(int tool) {
         if (heldGarbage > 0) {
             const auto i = static_cast<size_t>(heldGarbage - 1);
             if (garbage_[i]->opacity() == 255) {
+                garbage_[i]->stopAllActions(); // a piece let go twice in a row lands on its spot all the same
                 garbage_[i]->run(pv::moveTo(0.5f, design(kGarbage[i])));
                 garbage_[i]->setVisible(true);
                 heldTool(kPicker).setPicture("garbage-picker-open.png");
@@ -609,14 +634,12 @@ void Phase4::putToolBack(int tool) {
     }
     case kMop:
         sound::stop(waterSound);
-        cancel(&Phase4::Rendum_Scal);
-        after(2.0f, &Phase4::Rendum_Scal);
+        after(2.0f, &Phase4::Rendum_Scal); // a hint already on its way keeps its time
         for (auto& ring : waterRings_) stopRing(*ring);
         break;
     case kDuster:
     case kVacuum:
         sound::stop(tool == kDuster ? dusterSound : vacuumSound);
-        cancel(&Phase4::Scale_Second_Item);
         after(2.0f, &Phase4::Scale_Second_Item);
         if (tool == kDuster)
             for (auto& ring : shelfDustRings_) stopRing(*ring);
@@ -676,6 +699,7 @@ void Phase4::pickBox(int box) {
     sound::effect("Tap button.mp3");
     toolMode = kBoxMode;
     heldBox = box;
+    boxes_[static_cast<size_t>(box - 1)]->stopByTag(kBoxReturnTag); // in the hand, not on its way back
     hint_->HideHint();
     const int unit = unitOfBox(box);
     for (int place : {2 * unit - 1, 2 * unit}) {
@@ -745,7 +769,7 @@ void Phase4::releaseBox() {
     if (box.opacity() == 255) {
         box.setZ(100);
         const pv::Vec2 start = kBoxStarts[heldBox - 1];
-        box.run(pv::moveTo(0.5f, design(start.x - 1050, start.y)));
+        box.run(pv::moveTo(0.5f, design(start.x - 1050, start.y)))->setTag(kBoxReturnTag);
     }
     for (auto& ring : placeRings_) stopRing(*ring);
     toolMode = 0;

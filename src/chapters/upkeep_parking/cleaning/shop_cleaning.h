@@ -74,6 +74,10 @@ private:
     void stopRing(pv::Sprite& ring);
     /// The tool item pulses (after a second, for the hints), until it is picked.
     void pulseTool(int tool, float delay);
+    /// Ends the tool item's hint pulse, back at its size.
+    void stopToolPulse(int tool);
+    /// A tool hint for the drawn tool of the round, or its partner when the drawn one is done.
+    void hintTool(int drawn);
     float toolColumnX() const;
 
     void pickTool(int tool);

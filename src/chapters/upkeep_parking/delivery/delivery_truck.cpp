@@ -11,7 +11,7 @@ pv::ActionRef spinning(TyreSpin spin) { return pv::repeat(spin.times, pv::rotate
 
 } // namespace
 
-DeliveryTruck::DeliveryTruck(pv::Node& parent, const TruckLook& look, const TruckPose& pose, int z) {
+DeliveryTruck::DeliveryTruck(pv::Node& parent, const TruckLook& look, const TruckPose& pose, int z) : bobs_(look.bobs) {
     front_ = addPicture(parent, look.front, pose.front, z, Fit::Mean);
     driver_ = pv::SkeletonNode::create("Shopkeeper_drive.json", "Shopkeeper_drive.atlas");
     driver_->setScale(-0.5f, 0.5f);
@@ -53,9 +53,13 @@ pv::ActionRef DeliveryTruck::bounce() {
                                     pv::jumpBy(0.25f, design(0, 2), 2 * RatioY(), 1)));
 }
 
+pv::ActionRef DeliveryTruck::bob() {
+    return pv::forever(pv::sequence(pv::moveBy(0.25f, design(0, -2)), pv::moveBy(0.25f, design(0, 2))));
+}
+
 void DeliveryTruck::driveIn(const TruckPose& to, TyreSpin spin) {
     front_->run(pv::moveTo(5.0f, design(to.front)));
-    front_->run(bounce());
+    front_->run(ride());
     front_->run(pv::sequence(pv::delay(5.0f), pv::rotateBy(0.3f, -4), pv::rotateBy(0.3f, 4)));
     auto roll = [spin](pv::Sprite& tyre, pv::Vec2 at) {
         tyre.run(pv::moveTo(5.0f, design(at)));
@@ -64,7 +68,7 @@ void DeliveryTruck::driveIn(const TruckPose& to, TyreSpin spin) {
     roll(*frontTyre_, to.frontTyre);
     roll(*frontBackTyre_, to.frontBackTyre);
     back_->run(pv::moveTo(5.0f, design(to.back)));
-    back_->run(bounce());
+    back_->run(ride());
     for (size_t i = 0; i < backTyres_.size() && i < to.backTyres.size(); ++i) roll(*backTyres_[i], to.backTyres[i]);
 }
 
@@ -79,7 +83,7 @@ void DeliveryTruck::driveOut(const TruckPose& to, pv::Vec2 shake, TyreSpin spin,
     later(*frontTyre_, to.frontTyre);
     later(*frontBackTyre_, to.frontBackTyre);
     back_->run(pv::sequence(pv::delay(0.8f), pv::moveTo(5.0f, design(to.back))));
-    if (bounceBed) back_->run(bounce());
+    if (bounceBed) back_->run(ride());
     for (size_t i = 0; i < backTyres_.size() && i < to.backTyres.size(); ++i) later(*backTyres_[i], to.backTyres[i]);
 }
 

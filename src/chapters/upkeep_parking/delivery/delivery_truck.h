@@ -20,6 +20,7 @@ struct TruckLook {
     pv::Vec2 driverAt, frontShadowAt, backShadowAt, seatAt;
     int seatZ = -1;
     float backScale = 1; ///< times RatioMean
+    bool bobs = false;   ///< rides with a plain bob rather than little hops
 };
 
 /// Where every part stands, in design units: the cab, its two tyres, the bed and its tyres.
@@ -54,13 +55,17 @@ public:
 
     /// The bounce of the road for ever: a small hop down and up, 0.25 s each.
     static pv::ActionRef bounce();
+    /// A gentler road for ever: down by 2 and up by 2, 0.25 s each, with no hop.
+    static pv::ActionRef bob();
 
 private:
     std::vector<pv::Sprite*> tyres() const;
+    pv::ActionRef ride() const { return bobs_ ? bob() : bounce(); }
 
     pv::Ref<pv::Sprite> front_, frontTyre_, frontBackTyre_, back_;
     std::vector<pv::Ref<pv::Sprite>> backTyres_;
     pv::Ref<pv::SkeletonNode> driver_;
+    bool bobs_ = false;
 };
 
 } // namespace delivery

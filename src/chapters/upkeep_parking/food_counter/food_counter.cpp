@@ -82,6 +82,13 @@ constexpr const char* kRefusal[] = {"NOT THIS 1 .mp3", "NO .mp3", "NO I DON'T NE
 std::string tablePicture(int item) { return food_counter::kTablePicture(item); }
 std::string heldPicture(int item) { return food_counter::kHeldPicture(item); }
 
+/// A piece of the counter slides to its place in 0.5 s after the delay.
+void slideIn(pv::Sprite& s, pv::Vec2 to, float delay, bool elastic) {
+    pv::ActionRef move = pv::moveTo(0.5f, design(to));
+    if (elastic) move = pv::easeElasticInOut(move);
+    s.run(pv::sequence(pv::delay(delay), move));
+}
+
 pv::Rect designRect(pv::Rect r) {
     const pv::Vec2 at = design(r.origin.x, r.origin.y);
     return {at.x, at.y, r.size.width * RatioX(), r.size.height * RatioY()};
@@ -108,6 +115,7 @@ bool phase3_foodview::build() {
     addBackdrop("ph3_bg2-ipad02.png", "ph3_bg2-iphone02.png", 3);
     addCounter();
     addItems();
+    addCounterFronts();
     addCloudAndPlate();
     Thinking_cloud_action();
     Character_action();
@@ -116,22 +124,17 @@ bool phase3_foodview::build() {
     return true;
 }
 
-// The basket, the cone stand and the chip dish slide in; the stand's and the dish's fronts stand
-// before the items that sit in them.
+// The basket, the cone stand and the chip dish slide in under the items that sit in them.
 void phase3_foodview::addCounter() {
-    auto slideIn = [](pv::Sprite& s, pv::Vec2 to, float delay, bool elastic) {
-        pv::ActionRef move = pv::moveTo(0.5f, design(to));
-        if (elastic) move = pv::easeElasticInOut(move);
-        s.run(pv::sequence(pv::delay(delay), move));
-    };
     slideIn(*addPicture(*this, "ph3_basket.png", {-900, 310}, 3, Fit::Mean), {134, 310}, 0.5f, false);
     slideIn(*addPicture(*this, "ph3_cone_back-part.png", {406, -200}, 4, Fit::Mean), {406, 106}, 0.3f, true);
     slideIn(*addPicture(*this, "ph3_dishchip_back-part.png", {1200, 278}, 4, Fit::Mean), {913, 278}, 0.3f, true);
-    // The fronts come with the items, above them.
-    after(0, "counter fronts", [this, slideIn] {
-        slideIn(*addPicture(*this, "ph3_dishchip_front-part.png", {1200, 271}, 5, Fit::Mean), {912, 271}, 0.3f, true);
-        slideIn(*addPicture(*this, "ph3_cone_up-part.png", {406, -200}, 5, Fit::Mean), {406, 106}, 0.3f, true);
-    });
+}
+
+// The dish's rim and the stand's front come with them, before the items.
+void phase3_foodview::addCounterFronts() {
+    slideIn(*addPicture(*this, "ph3_dishchip_front-part.png", {1200, 271}, 5, Fit::Mean), {912, 271}, 0.3f, true);
+    slideIn(*addPicture(*this, "ph3_cone_up-part.png", {406, -200}, 5, Fit::Mean), {406, 106}, 0.3f, true);
 }
 
 void phase3_foodview::addItems() {
@@ -206,8 +209,10 @@ void phase3_foodview::Character_action() {
     add(customer_, 2);
     customer_->run(pv::moveTo(3.0f, design(arrival.place) - pv::Vec2{0, h}));
     queueWalk(*customer_, who, {1, 2, 2, 3});
-    customer_->addAnimation(0, "Up", false, 3.0f);
-    customer_->addAnimation(0, "Down", false, 3.0f);
+    // The men look up and down a while after they stop; the mothers as soon as they stand.
+    const float lookAfter = isMan(who) ? 3.0f : 0.0f;
+    customer_->addAnimation(0, "Up", false, lookAfter);
+    customer_->addAnimation(0, "Down", false, lookAfter);
 
     if (customersServed > 0) after(2.0f, &phase3_foodview::Random_vocal);
 }

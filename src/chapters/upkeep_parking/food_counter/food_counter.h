@@ -53,6 +53,7 @@ protected:
 private:
     void addCounter();
     void addItems();
+    void addCounterFronts();
     void addCloudAndPlate();
     void addProgress();
 

@@ -6,6 +6,10 @@
 
 namespace food_counter {
 
+namespace {
+constexpr int kDrawsPerWish = 4;
+} // namespace
+
 Category categoryOf(int item) {
     if (item >= 2 && item <= 6) return Category::IceCream;
     if (item == 9 || item == 10) return Category::ColdDrink;
@@ -27,7 +31,16 @@ bool hasHeldPicture(int item) {
 
 std::vector<int> drawWish() {
     const int wanted = chance::number(3);
-    return chance::distinct(wanted, kItemCount);
+    // Four items are drawn whatever the wish's size (one that is already in the wish is drawn
+    // again); the first ones make the wish and the rest are dropped.
+    std::vector<int> wish;
+    for (int accepted = 0; accepted < kDrawsPerWish;) {
+        const int item = chance::number(kItemCount);
+        if (std::ranges::find(wish, item) != wish.end()) continue;
+        ++accepted;
+        if (static_cast<int>(wish.size()) < wanted) wish.push_back(item);
+    }
+    return wish;
 }
 
 ShopperCode drawCustomer(ShopperCode previous) {

@@ -29,7 +29,8 @@ inline constexpr NameFormat kPlatePicture{"ph3_plate_item%d.png", {1, kItemCount
 inline constexpr NameFormat kWishPicture{"ph3_popup_item%d.png", {1, kItemCount}};
 inline constexpr NameFormat kServedPicture{"%d.png", {0, kCustomers}};
 
-/// A wish: one to three distinct items of 1 to 12, in the order drawn.
+/// A wish: one to three distinct items of 1 to 12, in the order drawn. It always takes four
+/// item draws from the chance source.
 std::vector<int> drawWish();
 /// The next customer: a ShopperCode 1 to 6 that differs from the one before.
 ShopperCode drawCustomer(ShopperCode previous);

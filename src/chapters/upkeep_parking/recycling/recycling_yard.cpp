@@ -20,6 +20,7 @@ namespace {
 constexpr int kShareCode = 6; // ShareView_Phase6
 constexpr int kTopZ = 276447232;
 constexpr int kProductZ = 10; ///< the machines' products, above the shopkeeper (z 9)
+constexpr int kPulseTag = 6;  ///< the pulse of the thing to carry first, stopped on its own
 
 /// A bin by place: its pictures, where it stands, what it takes and where its machine's
 /// product comes out.
@@ -36,7 +37,7 @@ struct BinLook {
     pv::Vec2 lightRing; ///< the ring over its light
     int ring = 0;       ///< which of the three light rings is its own
     pv::Vec2 productStart, productRest, productRelease, sparkle;
-    float trolleyX = 0; ///< where its product lands in the trolley
+    float trolleyX = 0; ///< where its product lands in the trolley (the trolley's own x taken off)
 };
 
 const BinLook kBins[4] = {
@@ -56,7 +57,7 @@ const BinLook kBins[4] = {
      {845, 376},
      {845, 370},
      {854, 439},
-     736},
+     696},
     {"Phase6_OrangeBin_part-up.png",
      "Phase6_OrangeBin_part-back.png",
      {"Phase6_redbinproduct0%d.png", {1, 7}},
@@ -88,7 +89,7 @@ const BinLook kBins[4] = {
      {179, 386},
      {179, 370},
      {177, 433},
-     696},
+     736},
 };
 
 /// Where the truck's seven things ride, from the cab backwards.
@@ -120,7 +121,8 @@ const delivery::TruckLook kTruck{"phase6_front-part.png",
                                  {293, 120},
                                  {238, 151},
                                  -2,
-                                 1.15f};
+                                 1.15f,
+                                 true};
 
 delivery::TruckPose truckPose(float front, float frontTyre, float frontBackTyre, float back,
                               std::initializer_list<float> backTyres, float shift, float frontY = 230) {
@@ -163,7 +165,7 @@ bool Phase6::build() {
     addTruck();
     for (int ring = 1; ring <= 3; ++ring) {
         const pv::Vec2 points[4] = {{}, {172, 511}, {522, 511}, {849, 511}};
-        auto r = addPicture(*this, "RoundIndication.png", points[ring], 150, Fit::Mean);
+        auto r = addPicture(*this, "RoundIndication.png", points[ring], 0, Fit::Mean);
         r->setOpacity(0);
         lightRings_[static_cast<size_t>(ring)] = r;
     }
@@ -190,21 +192,26 @@ void Phase6::addBins() {
     }
 }
 
+// The trolley waits off the screen at the right, facing left, until the shopkeeper pushes it in.
 void Phase6::addTrolley() {
+    static constexpr PictureRow kTrolley[] = {
+        {"Phase6_trollysadow.png", {300, 220}, 4},           // its shadow
+        {"Phase6_trollytyre.png", {229, 169}, 5, Fit::Mean}, // the far tyres
+        {"Phase6_trollytyre.png", {327, 162}, 5, Fit::Mean}, //
+        {"Phase6_trollyback-part.png", {320, 236}, 6},       // the basket, what it holds between
+        {"Phase6_trollyfront-part.png", {320, 236}, 8},      //
+        {"Phase6_trollytyre.png", {259, 144}, 9, Fit::Mean}, // the near tyres
+        {"Phase6_trollytyre.png", {359, 152}, 9, Fit::Mean}, //
+    };
     trolley_ = pv::Node::create();
     trolley_->setPosition(design(1020, 10));
     add(trolley_, 4);
-    auto shadow = addPicture(*trolley_, "Phase6_trollysadow.png", {300, 220}, 4, Fit::None);
-    shadow->setScale(-0.8f * RatioX(), RatioY());
-    shadow->setOpacity(200);
-    trolleyTyres_[0] = addPicture(*trolley_, "Phase6_trollytyre.png", {229, 169}, 5, Fit::Mean);
-    trolleyTyres_[1] = addPicture(*trolley_, "Phase6_trollytyre.png", {327, 162}, 5, Fit::Mean);
-    for (const char* part : {"Phase6_trollyback-part.png", "Phase6_trollyfront-part.png"}) {
-        auto p = addPicture(*trolley_, part, {320, 236}, part[13] == 'b' ? 6 : 8, Fit::None);
-        p->setScale(-0.95f * RatioX(), RatioY());
-    }
-    trolleyTyres_[2] = addPicture(*trolley_, "Phase6_trollytyre.png", {259, 144}, 9, Fit::Mean);
-    trolleyTyres_[3] = addPicture(*trolley_, "Phase6_trollytyre.png", {359, 152}, 9, Fit::Mean);
+    const auto parts = addPictures(*trolley_, kTrolley);
+    parts[0]->setScale(-0.8f * RatioX(), RatioY());
+    parts[0]->setOpacity(200);
+    parts[3]->setScale(-0.95f * RatioX(), RatioY());
+    parts[4]->setScale(-0.95f * RatioX(), RatioY());
+    trolleyTyres_ = {parts[1], parts[2], parts[5], parts[6]};
 }
 
 // The shopkeeper waits off the screen at the right, mirrored in the shiny floor.
@@ -222,8 +229,9 @@ void Phase6::addShopkeeper() {
 
 void Phase6::addTruck() {
     // Where the truck waits before the first round; each round puts it back at the right.
-    truck_ = std::make_unique<delivery::DeliveryTruck>(
-        *this, kTruck, truckPose(1240, 1143, 1367, 1727, {1610, 1720, 1820, 1920}, 0, 249), 2);
+    auto waiting = truckPose(1240, 1143, 1367, 1727, {1610, 1720, 1820, 1920}, 0, 249);
+    waiting.back.x -= static_cast<float>(screenShift);
+    truck_ = std::make_unique<delivery::DeliveryTruck>(*this, kTruck, waiting, 2);
     truck_->driver().setAnimation(0, "Idle", false);
     driverLoop_.setCharacter(truck_->driverRef());
     shopkeeperLoop_.start(1.1f);
@@ -260,7 +268,7 @@ void Phase6::funrandomItemGenerate() {
                                 {kItemStartX[n] - s, 270}, 2, Fit::Design, 0.9f);
         thing->setTag(n);
         thing->run(pv::moveTo(5.0f, design(kItemTruckX[n] - s, 270)));
-        thing->run(delivery::DeliveryTruck::bounce());
+        thing->run(delivery::DeliveryTruck::bob());
         items_[static_cast<size_t>(n)] = thing;
     }
     for (int bin = 1; bin <= 3; ++bin) {
@@ -279,8 +287,10 @@ void Phase6::funTouchON() {
 }
 
 void Phase6::pulseItemThree() {
-    item(3).run(pv::forever(pv::sequence(pv::scaleTo(0.5f, 0.8f * RatioX(), 0.8f * RatioY()),
-                                         pv::scaleTo(0.5f, 0.9f * RatioX(), 0.9f * RatioY()))));
+    item(3).stopByTag(kPulseTag);
+    auto pulse = item(3).run(pv::forever(pv::sequence(pv::scaleTo(0.5f, 0.8f * RatioX(), 0.8f * RatioY()),
+                                                      pv::scaleTo(0.5f, 0.9f * RatioX(), 0.9f * RatioY()))));
+    pulse->setTag(kPulseTag);
 }
 
 // The hand shows a glass thing going to its bin first, then plastic, then paper.
@@ -355,7 +365,8 @@ void Phase6::touchBegan(pv::Vec2 p) {
         }
     }
     if (touchLock) return;
-    for (int n = 1; n <= 7; ++n) {
+    // Where two pictures overlap, the first in this order is taken.
+    for (int n : {1, 3, 2, 4, 5, 6, 7}) {
         const auto& thing = items_[static_cast<size_t>(n)];
         if (!thing || sorted_[static_cast<size_t>(n)] || !thing->boundingBox().contains(p)) continue;
         pickItem(n);
@@ -366,9 +377,9 @@ void Phase6::touchBegan(pv::Vec2 p) {
 void Phase6::pickItem(int n) {
     selected = n;
     panel()->HidePanel();
-    // BegunbinitemMethod: the pulse stops, a tap sounds, the driver looks round.
-    item(3).stopAllActions();
-    item(3).run(delivery::DeliveryTruck::bounce());
+    // BegunbinitemMethod: the pulse stops (the thing still rides the truck), a tap sounds, the
+    // driver looks round.
+    item(3).stopByTag(kPulseTag);
     item(3).setScale(RatioX(), RatioY());
     sound::effect("Tap button.mp3");
     driverSays("Left");
@@ -571,14 +582,17 @@ void Phase6::recycleditemTouchON() {
 void Phase6::pulseProduct() {
     auto& product = products_[static_cast<size_t>(pulsingProduct)];
     if (!product || product->opacity() != 255) return;
-    product->run(pv::forever(
+    product->stopByTag(kPulseTag);
+    auto pulse = product->run(pv::forever(
         pv::sequence(pv::scaleTo(0.5f, 0.9f * RatioX(), 0.9f * RatioY()), pv::scaleTo(0.5f, RatioX(), RatioY()))));
+    pulse->setTag(kPulseTag);
 }
 
 void Phase6::pickProduct(int bin) {
     panel()->HidePanel();
-    if (auto& pulsing = products_[static_cast<size_t>(pulsingProduct)]) {
-        pulsing->stopAllActions();
+    // Only the pulse stops: a product already loaded keeps sliding to its place in the trolley.
+    if (auto& pulsing = products_[static_cast<size_t>(pulsingProduct)]; pulsing && pulsing->opacity() == 255) {
+        pulsing->stopByTag(kPulseTag);
         pulsing->setScale(RatioX(), RatioY());
     }
     hint_->RoundHint(design(713, 300), 0.1f);
@@ -630,16 +644,16 @@ void Phase6::recycleditedorderchange() {
     const pv::Vec2 onScreen = toWorld(product.position());
     product.reparent(*trolley_, 7);
     product.setPosition(trolley_->toLocal(onScreen));
-    product.run(pv::moveTo(0.3f, trolley_->toLocal(toWorld(design(kBins[bin].trolleyX, 215)))));
+    const pv::Vec2 slot = design(kBins[bin].trolleyX, 215);
+    product.run(pv::moveTo(0.3f, {slot.x - trolley_->position().x, slot.y}));
 
     for (int b = 1; b <= 3; ++b)
         if (!products_[static_cast<size_t>(b)] || products_[static_cast<size_t>(b)]->opacity() != 254) return;
     after(1.1f, &Phase6::trollySOund);
     after(2.0f, &Phase6::stopTrollySound);
+    // The three new things ride out in the trolley, which holds them.
     trolley_->run(pv::sequence(pv::delay(1.0f), pv::moveTo(0.7f, design(1025, 10))));
     shopkeeper_->run(pv::sequence(pv::delay(1.0f), pv::moveTo(0.7f, design(1520, 127))));
-    for (int b = 1; b <= 3; ++b)
-        products_[static_cast<size_t>(b)]->run(pv::sequence(pv::delay(1.0f), pv::moveTo(0.7f, design(1220, 236))));
     if (roundsFinished == 0) after(2.0f, &Phase6::funrandomItemGenerate);
     ++roundsFinished;
 }

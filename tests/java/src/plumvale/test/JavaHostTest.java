@@ -222,6 +222,10 @@ public final class JavaHostTest {
             List<HostLog.Call> calls = HostLog.calls();
             check(calls.stream().anyMatch(c -> c.method().equals("call_multilang") && "2".equals(c.argument())),
                     "the game was told the device language: " + calls);
+            // Each of the video ad's two answers shows its message box.
+            List<String> boxes = calls.stream().filter(c -> c.method().equals("showMessageBox")).map(HostLog.Call::argument).toList();
+            checkEqual(List.of("AdColony ad Available: AdColony ad Available", "AdColony Video Compelte: AdColony Video Compelte"),
+                    boxes, "message boxes");
             for (HostLog.Call call : calls) checkEqual(RENDER_THREAD, call.thread(), call.method());
         }
 

@@ -2,7 +2,7 @@ package town.plumvale.engine;
 
 import plumvale.test.HostLog;
 
-/** The engine's activity: full-screen ads and opening links. */
+/** The engine's activity: full-screen ads, opening links and message boxes. */
 public class PlumvaleActivity {
     public static void showInterstitialAd() {
         HostLog.record("showInterstitialAd", null);
@@ -10,5 +10,9 @@ public class PlumvaleActivity {
 
     public static void openURL(String url) {
         HostLog.record("openURL", url);
+    }
+
+    public static void showMessageBox(String title, String text) {
+        HostLog.record("showMessageBox", title + ": " + text);
     }
 }
