@@ -104,7 +104,8 @@ click() { xdotool mousemove --window "$window" "$1" $((768 - $2)) click 1; }
 # Clicks a design point of the scene `from`, standing, until the window leaves it, then waits
 # for `to`. A scene answers clicks only once it has come in (the title after 4.5 s of its own
 # clock), and a click that came before leaves it standing as it was: that click is repeated.
-# A click that was taken changes the picture at once, so no click lands on the next scene.
+# A repeat after a click that was taken lands on a scene that stopped answering touches when
+# it took the first, and only while it still stands, so none lands on the next scene.
 click_through() {
   local from=$1 x=$2 y=$3 to=$4
   local deadline=$((SECONDS + 90)) left= since seen
