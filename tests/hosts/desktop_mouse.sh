@@ -45,14 +45,19 @@ program=$1 assets=$2 work=$3 play_x=$4 play_y=$5 tile_x=$6 tile_y=$7
 pid=$!
 trap 'kill -TERM $pid 2>/dev/null || true' EXIT
 
+# Every wait below is for what the window shows, up to a deadline generous enough for a
+# machine that is busy with much else: the game's clock runs slower when its frames are slow.
+alive() { kill -0 $pid 2>/dev/null || { echo "the game ended by itself"; cat "$work/window.log"; exit 1; }; }
+
 window=
-for _ in $(seq 100); do
+deadline=$((SECONDS + 60))
+while [ -z "$window" ]; do
   window=$(xdotool search --name "Plumvale Town" 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
-  kill -0 $pid 2>/dev/null || { echo "the game ended before its window opened"; cat "$work/window.log"; exit 1; }
+  alive
+  [ $SECONDS -le $deadline ] || { echo "no window appeared"; exit 1; }
   sleep 0.1
 done
-[ -n "$window" ] || { echo "no window appeared"; exit 1; }
 
 # Thumbnails of the driver's pictures.
 for scene in title map chapter; do convert "$work/$scene.png" -resize '32x24!' "$work/thumb-$scene.png"; done
@@ -60,20 +65,30 @@ for scene in title map chapter; do convert "$work/$scene.png" -resize '32x24!' "
 # How far a thumbnail is from another, from 0 (the same) to 1.
 distance() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\)).*/\1/'; }
 
-# Waits up to `seconds` for the window to show `scene` (title, map or chapter).
+# Takes a shot of the window and answers whether it is `scene` (title, map or chapter): much
+# nearer to that scene's picture than to the other two, by `ratio` of their distances. At 0.3
+# a scene has come in fully and stands as the driver drew it; at 0.7 it is on its way in.
+# Answers 2 when no shot could be taken.
+own=none others=()
+looks() {
+  local scene=$1 ratio=$2 shot="$work/window-$1.png"
+  alive
+  import -window "$window" "$shot" 2>/dev/null || return 2
+  convert "$shot" -resize '32x24!' "$work/thumb-window.png"
+  others=()
+  own=$(distance "$work/thumb-window.png" "$work/thumb-$scene.png")
+  for other in title map chapter; do
+    [ "$other" = "$scene" ] || others+=("$(distance "$work/thumb-window.png" "$work/thumb-$other.png")")
+  done
+  awk -v own="$own" -v a="${others[0]}" -v b="${others[1]}" -v r="$ratio" 'BEGIN { exit !(own < r * a && own < r * b) }'
+}
+
+# Waits up to `seconds` for the window to show `scene` as `looks` judges it at `ratio`.
 shows() {
-  local scene=$1 seconds=$2 shot="$work/window-$1.png" own=none others=()
+  local scene=$1 ratio=$2 seconds=$3
   local deadline=$((SECONDS + seconds))
   while [ $SECONDS -le $deadline ]; do
-    import -window "$window" "$shot" 2>/dev/null || { sleep 0.3; continue; }
-    convert "$shot" -resize '32x24!' "$work/thumb-window.png"
-    others=()
-    own=$(distance "$work/thumb-window.png" "$work/thumb-$scene.png")
-    for other in title map chapter; do
-      [ "$other" = "$scene" ] || others+=("$(distance "$work/thumb-window.png" "$work/thumb-$other.png")")
-    done
-    if awk -v own="$own" -v a="${others[0]}" -v b="${others[1]}" \
-      'BEGIN { exit !(own < 0.7 * a && own < 0.7 * b) }'; then
+    if looks "$scene" "$ratio"; then
       echo "the window shows the $scene ($own from it; ${others[*]} from the others)"
       return 0
     fi
@@ -86,17 +101,31 @@ shows() {
 # A left click at a design point of the 1024 x 768 window.
 click() { xdotool mousemove --window "$window" "$1" $((768 - $2)) click 1; }
 
-# The buttons answer once the title has come in (4.5 s); a click that came too early is repeated.
-shows title 20
-sleep 5
-opened=
-for _ in 1 2 3; do
-  click "$play_x" "$play_y"
-  if shows map 8; then opened=1; break; fi
-done
-[ -n "$opened" ]
-click "$tile_x" "$tile_y"
-shows chapter 16
+# Clicks a design point of the scene `from`, standing, until the window leaves it, then waits
+# for `to`. A scene answers clicks only once it has come in (the title after 4.5 s of its own
+# clock), and a click that came before leaves it standing as it was: that click is repeated.
+# A repeat after a click that was taken lands on a scene that stopped answering touches when
+# it took the first, and only while it still stands, so none lands on the next scene.
+click_through() {
+  local from=$1 x=$2 y=$3 to=$4
+  local deadline=$((SECONDS + 90)) left= since seen
+  while [ -z "$left" ] && [ $SECONDS -le $deadline ]; do
+    click "$x" "$y"
+    since=$SECONDS
+    while [ $((SECONDS - since)) -lt 5 ]; do
+      looks "$from" 0.3 && seen=0 || seen=$?
+      [ $seen = 1 ] && { left=1; break; }
+      sleep 0.3
+    done
+  done
+  [ -n "$left" ] || { echo "the $from never answered a click at $x $y"; return 1; }
+  shows "$to" 0.7 90
+}
+
+shows title 0.3 90
+click_through title "$play_x" "$play_y" map
+shows map 0.3 90
+click_through map "$tile_x" "$tile_y" chapter
 kill -0 $pid || { echo "the game ended by itself"; exit 1; }
 kill -TERM $pid
 wait $pid

@@ -10,6 +10,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.LinkedBlockingQueue;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.concurrent.atomic.AtomicLong;
 import town.plumvale.engine.PlumvaleRenderer;
 
 /**
@@ -29,10 +30,20 @@ public final class JavaHostTest {
     static final int BACK = 4;
     static final int VOLUME_UP = 24;
 
-    /** The render thread: queued host events, then a frame, again and again. */
+    /** The game's clock moves by the time between frames, but by at most this much a frame. */
+    static final long MAX_STEP_NANOS = TimeUnit.MILLISECONDS.toNanos(100);
+    /** How long one frame may take on a machine busy with much else before the test gives up. */
+    static final long FRAME_PATIENCE_NANOS = TimeUnit.SECONDS.toNanos(60);
+
+    /**
+     * The render thread: queued host events, then a frame, again and again. It keeps the game's
+     * clock as the frames it draws move it, so that the test waits for game time: on a busy
+     * machine frames are slow and the game's clock falls behind the wall clock.
+     */
     static final class RenderThread extends Thread {
         private final LinkedBlockingQueue<Runnable> queue = new LinkedBlockingQueue<>();
         private final AtomicInteger frames = new AtomicInteger();
+        private final AtomicLong gameNanos = new AtomicLong();
         private final String assets;
         private final String data;
         private volatile boolean running = true;
@@ -50,10 +61,14 @@ public final class JavaHostTest {
                 if (!Egl.create(WIDTH, HEIGHT)) throw new IllegalStateException("no EGL context");
                 PlumvaleRenderer.nativeConfigure(assets, data, "fr-FR");
                 PlumvaleRenderer.nativeInit(WIDTH, HEIGHT);
+                long last = 0;
                 while (running) {
                     Runnable event;
                     while ((event = queue.poll()) != null) event.run();
+                    long now = System.nanoTime();
                     PlumvaleRenderer.nativeRender();
+                    if (last != 0) gameNanos.addAndGet(Math.min(now - last, MAX_STEP_NANOS));
+                    last = now;
                     frames.incrementAndGet();
                     Thread.sleep(1);
                 }
@@ -79,12 +94,22 @@ public final class JavaHostTest {
         /** Waits until `count` more frames are drawn. */
         void awaitFrames(int count) throws InterruptedException {
             int target = frames.get() + count;
-            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(20);
+            int seen = frames.get();
+            long deadline = System.nanoTime() + FRAME_PATIENCE_NANOS;
             while (frames.get() < target) {
                 if (failure != null || !isAlive()) throw new IllegalStateException("render thread ended", failure);
+                if (frames.get() != seen) {
+                    seen = frames.get();
+                    deadline = System.nanoTime() + FRAME_PATIENCE_NANOS;
+                }
                 if (System.nanoTime() > deadline) throw new IllegalStateException("frames stopped");
                 Thread.sleep(1);
             }
+        }
+
+        /** Seconds of game time the frames drawn so far have moved the game's clock. */
+        double gameSeconds() {
+            return gameNanos.get() / 1e9;
         }
 
         void finish() throws InterruptedException {
@@ -226,19 +251,23 @@ public final class JavaHostTest {
         return HostLog.calls().stream().filter(c -> c.method().equals(method)).count();
     }
 
-    /** Lets the game run until the host has been called `method` more than `before` times. */
+    /**
+     * Lets the game run until the host has been called `method` more than `before` times, for at
+     * most `seconds` of game time.
+     */
     static boolean awaitCall(RenderThread gl, String method, long before, double seconds) throws InterruptedException {
-        long deadline = System.nanoTime() + (long) (seconds * 1e9);
-        while (System.nanoTime() < deadline) {
+        double end = gl.gameSeconds() + seconds;
+        while (gl.gameSeconds() < end) {
             if (count(method) > before) return true;
             gl.awaitFrames(1);
         }
-        return false;
+        return count(method) > before;
     }
 
+    /** Lets the game run for `seconds` of its own time. */
     static void pause(RenderThread gl, double seconds) throws InterruptedException {
-        Thread.sleep((long) (seconds * 1000));
-        gl.awaitFrames(1);
+        double end = gl.gameSeconds() + seconds;
+        while (gl.gameSeconds() < end) gl.awaitFrames(1);
     }
 
     /** Width and height of a PNG file, from its header. */
@@ -252,6 +281,7 @@ public final class JavaHostTest {
      * From the title to a shared photo: play, the uniform shop's tile, the gear and the share
      * button under it. The host learns that a scene has come from the calls it makes: the map
      * asks for a full-screen ad 1.5 s after it opens, and every panel hides the home-screen popup.
+     * Every wait is in game time, so a tap taken by a slow game is never repeated onto the map.
      */
     static void playToPhoto(RenderThread gl, Path assets, Path data) throws Exception {
         // The title's buttons answer 4.5 s after it comes; play is tapped until the map opens.
