@@ -36,14 +36,7 @@ std::vector<std::pair<float, float>> hintPoints(const std::vector<Seen>& seen) {
     return points;
 }
 
-std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, const std::string& held) {
-    const std::string name = held.empty() ? thing : held;
-    constexpr float kStep = 6;
-    // Where it shows: a point of it that nothing drawn over it hides.
-    Seen self;
-    self.kind = "picture";
-    self.picture = thing;
-    self.box = at;
+std::vector<Seen> beforeTaking(Play& play, const std::string& thing, const Box& at) {
     // A child sees it before taking it, whether the hint's hand points at it or not, and waits
     // a moment for what passes over it (a bee, a customer walking by).
     const float reach = std::hypot(at.w, at.h) / 2 + kStillHeld;
@@ -52,11 +45,23 @@ std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, 
         if (!shows || *shows >= Play::kLeastInSight) break;
         play.wait(0.25);
     }
-    const std::vector<Seen> seen = play.nodes();
+    std::vector<Seen> seen = play.nodes();
     const auto pointed = hintPoints(seen);
     const bool hinted =
         std::any_of(pointed.begin(), pointed.end(), [&](const auto& p) { return at.contains(p.first, p.second); });
     play.expectInSight(thing, at.cx(), at.cy(), hinted ? Moment::Hint : Moment::Take, reach);
+    return seen;
+}
+
+std::optional<Held> pickUp(Play& play, const std::string& thing, const Box& at, const std::string& held) {
+    const std::string name = held.empty() ? thing : held;
+    constexpr float kStep = 6;
+    // Where it shows: a point of it that nothing drawn over it hides.
+    Seen self;
+    self.kind = "picture";
+    self.picture = thing;
+    self.box = at;
+    const std::vector<Seen> seen = beforeTaking(play, thing, at);
     const auto [x, y] = Play::visiblePoint(seen, self).value_or(std::pair{at.cx(), at.cy()});
     play.down(x, y);
     play.move(x + 3, y + 3);
@@ -98,6 +103,72 @@ void glideTo(Play& play, Held& held, float x, float y, int steps) {
 }
 
 void letGo(Play& play, const Held& held) { play.up(held.fingerX, held.fingerY); }
+
+CarryWatch::CarryWatch(Play& play) : play_(play), on_(Play::sightRule().mode != SightRule::Off) {}
+
+void CarryWatch::moved(float fingerX, float fingerY) {
+    if (!on_) return;
+    ++steps_;
+    const float dx = fingerX - lastX_, dy = fingerY - lastY_;
+    lastX_ = fingerX;
+    lastY_ = fingerY;
+    if (!held_) {
+        held_ = follower(dx, dy);
+        if (!held_) return;
+    } else if (steps_ % kSightEvery != 0) {
+        return;
+    }
+    check();
+}
+
+void CarryWatch::last() {
+    if (held_ && checkedAt_ != steps_) check();
+}
+
+void CarryWatch::check() {
+    checkedAt_ = steps_;
+    play_.expectInSight(held_->picture, lastX_ + held_->dx, lastY_ + held_->dy, Moment::Carry, kStillHeld);
+}
+
+std::optional<Held> CarryWatch::follower(float dx, float dy) {
+    std::vector<Seen> now;
+    for (Seen& s : play_.nodes())
+        if (s.kind == "picture" && s.visible && s.opacity > 0) now.push_back(std::move(s));
+    std::optional<Held> found;
+    float best = 0;
+    // The list keeps its order between two looks while nothing comes or goes.
+    if (std::hypot(dx, dy) >= 1 && before_.size() == now.size())
+        for (size_t i = 0; i < now.size(); ++i) {
+            const Box &a = before_[i].box, &b = now[i].box;
+            if (now[i].picture != before_[i].picture || std::abs(b.cx() - a.cx() - dx) >= 1.5f ||
+                std::abs(b.cy() - a.cy() - dy) >= 1.5f)
+                continue;
+            const float d = std::hypot(b.cx() - lastX_, b.cy() - lastY_);
+            if (!found || d < best) {
+                found = Held{lastX_, lastY_, b.cx() - lastX_, b.cy() - lastY_, now[i].picture};
+                best = d;
+            }
+        }
+    before_ = std::move(now);
+    return found;
+}
+
+void dragInSight(Play& play, const Seen& thing, float toX, float toY, int steps) {
+    const Box& from = thing.box;
+    if (Play::sightRule().mode == SightRule::Off) return play.drag(from.cx(), from.cy(), toX, toY, steps);
+    beforeTaking(play, thing.picture, from);
+    CarryWatch watch(play);
+    play.down(from.cx(), from.cy());
+    watch.moved(from.cx(), from.cy());
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        const float x = from.cx() + (toX - from.cx()) * t, y = from.cy() + (toY - from.cy()) * t;
+        play.move(x, y);
+        watch.moved(x, y);
+    }
+    watch.last();
+    play.up(toX, toY);
+}
 
 bool carryToRing(Play& play, const Seen& thing, const std::string& what, double hold, const std::string& heldName) {
     constexpr const char* kRing = "RoundIndication.png";

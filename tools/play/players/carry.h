@@ -38,6 +38,37 @@ void glideTo(Play& play, Held& held, float x, float y, int steps = 12);
 /// Lifts the finger that holds the thing where it is.
 void letGo(Play& play, const Held& held);
 
+/// Before a finger goes down on `thing` (a picture of that name at `at`): it must be in sight,
+/// as it must where the hint's hand points at it, and a child waits a moment for what passes
+/// over it. Answers what the screen shows then.
+std::vector<Seen> beforeTaking(Play& play, const std::string& thing, const Box& at);
+
+/// For a drag that a player moves by hand: told where the finger is after each move, it finds
+/// the picture that follows the finger step for step and checks that it is in sight on its
+/// way, every few moves and at the last. Does nothing while the in-sight check is off.
+class CarryWatch {
+public:
+    explicit CarryWatch(Play& play);
+    void moved(float fingerX, float fingerY);
+    /// The drag's last move: checked, if it was not just now.
+    void last();
+
+private:
+    void check();
+    std::optional<Held> follower(float dx, float dy);
+
+    Play& play_;
+    bool on_;
+    std::vector<Seen> before_;
+    std::optional<Held> held_;
+    float lastX_ = 0, lastY_ = 0;
+    int steps_ = 0, checkedAt_ = -1;
+};
+
+/// Play::drag from the middle of `thing`, with the finger's take checked as pickUp checks it
+/// and what it carries watched on its way.
+void dragInSight(Play& play, const Seen& thing, float toX, float toY, int steps = 12);
+
 /// Carries `thing` until it stands on the ring that shows once it is held, holds it there for
 /// `hold` seconds and lets go. False when it does not follow or no ring shows (it is not ready
 /// yet, or the scene takes no touch now). The ring goes once the thing is taken; fails with
