@@ -5,6 +5,7 @@
 
 #include "tests/play/game_test.h"
 #include "tools/play/players/carry.h"
+#include "tools/play/players/players.h"
 
 #include <cmath>
 #include <optional>
@@ -181,6 +182,39 @@ TEST_P(OnEveryScreen, TheCashiersShadowLiesUnderHerFeet) {
     }
     ASSERT_TRUE(legs && shadow);
     EXPECT_NEAR(shadow->cx(), legs->cx(), 6) << "the shadow lies beside her feet";
+}
+
+// The scanner: the till's total of 100 or more reads as one number, a digit to each place at
+// one pitch, and every digit stands in the display (drawn over the machine's left side, 16 to
+// 246 units from its left edge).
+TEST_P(OnEveryScreen, TheTillsTotalReadsAsOneNumber) {
+    Play& p = start(GetParam(), 7); // six items that cost 100.57
+    findScenePlay("Laser_Print_view")->enter(p);
+    ASSERT_TRUE(pv::play::scanItems(p, 6)) << "the items come to be scanned";
+    p.wait(1.4); // the total shows
+    p.shot("till-total");
+    std::optional<Box> machine;
+    std::string total;
+    std::vector<float> wholeDigits; // where each digit before the point stands
+    bool point = false;
+    int cents = 0; // the till's labels end two after its point
+    for (const Seen& s : p.nodes()) {
+        if (s.picture == "machine-iphonenew.png" || s.picture == "Scan_view_machine-ipad.png") machine = drawnBox(s);
+        if (s.kind != "text" || !s.visible || cents == 2) continue;
+        if (point) ++cents;
+        ASSERT_TRUE(machine);
+        EXPECT_GE(s.box.x, machine->x + 16) << "'" << s.text << "' left of the display";
+        EXPECT_LE(s.box.x + s.box.w, machine->x + 246) << "'" << s.text << "' right of the display";
+        total += s.text;
+        if (s.text == ".") point = true;
+        // A label of several digits draws them side by side, each as wide.
+        const auto count = static_cast<float>(s.text.size());
+        for (size_t i = 0; !point && i < s.text.size(); ++i)
+            wholeDigits.push_back(s.box.x + s.box.w * (static_cast<float>(i) + 0.5f) / count);
+    }
+    EXPECT_EQ(total, "100.57");
+    ASSERT_EQ(wholeDigits.size(), 3u);
+    EXPECT_NEAR(wholeDigits[1] - wholeDigits[0], wholeDigits[2] - wholeDigits[1], 2) << "the digits stand apart";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnEveryScreen, ::testing::ValuesIn(kScreens), screenName);
