@@ -8,10 +8,14 @@
 #include "platform/base/random.h"
 #include "platform/host/device.h"
 #include "platform/host/engine.h"
+#include "platform/particles/particle_system.h"
 #include "platform/render/headless_context.h"
 #include "platform/scene/director.h"
+#include "platform/scene/layer.h"
+#include "platform/scene/screen_sight.h"
 #include "platform/scene/screen_walk.h"
 #include "platform/scene/sprite.h"
+#include "platform/skeleton/skeleton_node.h"
 #include "platform/text/label.h"
 
 #include <algorithm>
@@ -20,6 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -55,8 +60,12 @@ struct Shot {
 struct Frames {
     long count;
 };
+struct InSight {
+    float x, y;
+    std::string picture;
+};
 using Command =
-    std::variant<Wait, Touch, Cancel, Back, Background, Foreground, Banner, LoseContext, Nodes, Shot, Frames>;
+    std::variant<Wait, Touch, Cancel, Back, Background, Foreground, Banner, LoseContext, Nodes, Shot, Frames, InSight>;
 
 struct Parsed {
     std::optional<Command> command;
@@ -146,7 +155,84 @@ Parsed parse(std::string_view line) {
         if (!n || *n < 1 || *n > kMostFrames) return fail("frames takes 1 to 1000000");
         return {Frames{*n}, {}};
     }
+    if (name == "sight") {
+        if (args < 3) return fail("sight X Y PICTURE");
+        auto x = number(w[1]), y = number(w[2]);
+        if (!x || !y) return fail("X and Y are numbers in design units");
+        // The picture's name is the rest of the line: names may hold spaces.
+        const size_t after = static_cast<size_t>(w[2].data() - line.data()) + w[2].size();
+        std::string_view picture = trim(line.substr(after));
+        return {InSight{static_cast<float>(*x), static_cast<float>(*y), std::string(picture)}, {}};
+    }
     return fail("unknown command: " + std::string(name));
+}
+
+// What a child sees a node as, in a line: its picture, its text, or its skeleton's file.
+std::string describe(const Node& node) {
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) return sprite->pictureName();
+    if (const auto* label = dynamic_cast<const Label*>(&node)) return "text \"" + label->string() + "\"";
+    if (const auto* skeleton = dynamic_cast<const SkeletonNode*>(&node)) return skeleton->fileName();
+    return node.className();
+}
+
+// The game's helpers that float over everything on purpose and hide nothing that a child must
+// find: the hint's hand and rings, the sparkles, the setting panel.
+bool floatsOver(const Node& node) {
+    static const std::string kHelpers[] = {"HintAnimation", "ParticleSetup", "SettingPanel"};
+    if (dynamic_cast<const particles::ParticleSystem*>(&node)) return true;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
+        if (sprite->pictureName() == "Indication_Hand.png" || sprite->pictureName() == "RoundIndication.png")
+            return true;
+    const std::string name = node.className();
+    return std::find(std::begin(kHelpers), std::end(kHelpers), name) != std::end(kHelpers);
+}
+
+// The answer of `sight`: how much of the picture of that name nearest the point shows.
+json sightOf(const InSight& c) {
+    Scene* scene = director().runningScene();
+    render::Renderer* renderer = director().renderer();
+    if (!scene || !renderer) return nullptr;
+    const Sprite* thing = nullptr;
+    float best = 0;
+    for (const ScreenItem& item : walkScreen(*scene)) {
+        const auto* sprite = dynamic_cast<const Sprite*>(item.node);
+        if (!sprite || sprite->pictureName() != c.picture) continue;
+        const float d = std::hypot(item.box.midX() - c.x, item.box.midY() - c.y);
+        if (!thing || d < best) {
+            thing = sprite;
+            best = d;
+        }
+    }
+    if (!thing) return nullptr;
+    // Helpers and what they hold float over; things of the same picture hide nothing of it
+    // either (a finger on either takes one). Asked once a node, whatever its depth.
+    std::unordered_map<const Node*, bool> floats;
+    std::function<bool(const Node*)> floating = [&](const Node* n) -> bool {
+        if (!n) return false;
+        auto known = floats.find(n);
+        if (known != floats.end()) return known->second;
+        const bool f = floatsOver(*n) || floating(n->parent());
+        floats.emplace(n, f);
+        return f;
+    };
+    auto hides = [&](const Node& n) {
+        const auto* sprite = dynamic_cast<const Sprite*>(&n);
+        return !(sprite && sprite->pictureName() == c.picture) && !floating(&n);
+    };
+    const Rect screen{0, 0, kDesignSize.width, kDesignSize.height};
+    auto sight = measureSight(*renderer, *scene, *thing, screen, hides);
+    if (!sight) return nullptr;
+    const Rect box = thing->worldBox();
+    json hiders = json::array();
+    for (const auto& [node, pixels] : sight->hiddenBy)
+        if (hiders.size() < 4)
+            hiders.push_back({{"what", describe(*node)},
+                              {"share", sight->own > 0 ? static_cast<double>(pixels) / sight->own : 0.0}});
+    return {{"fraction", sight->fraction()},
+            {"pixels", sight->own},
+            {"off_screen", sight->own > 0 ? static_cast<double>(sight->offScreen) / sight->own : 0.0},
+            {"box", {box.minX(), box.minY(), box.size.width, box.size.height}},
+            {"hidden_by", std::move(hiders)}};
 }
 
 double median(std::vector<double> values) {
@@ -292,6 +378,8 @@ json Driver::run(std::string_view line) {
                 image.unpremultiply();
                 std::string png = encodePng(image);
                 if (png.empty() || !writeFileAtomically(c.file, png)) extra["error"] = "could not write " + c.file;
+            } else if constexpr (std::is_same_v<T, InSight>) {
+                extra["sight"] = sightOf(c);
             } else if constexpr (std::is_same_v<T, Frames>) {
                 std::vector<double> steps, draws;
                 double worst = 0;

@@ -12,6 +12,11 @@
 //   nodes                             what is on the screen
 //   shot FILE                         draws, and saves the surface as a PNG
 //   frames N                          N frames stepped and drawn, with their timings
+//   sight X Y PICTURE                 how much of that picture (the one nearest the point) a
+//                                     child sees: `fraction` of its own drawn pixels that
+//                                     nothing drawn over it hides (the hint, sparkles and the
+//                                     panel aside), and what hides the rest; null when no
+//                                     picture of that name is in the scene
 //
 // Every answer holds `time`, `scene` and the `events` since the last answer; a bad command
 // answers with `error` and changes nothing.

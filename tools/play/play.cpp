@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <iterator>
 #include <mutex>
@@ -22,6 +23,32 @@ namespace {
 
 // A scene's fade is over well within this many seconds of game time, and the old scene gone.
 constexpr double kSceneGoneAfter = 2.0;
+
+// What the in-sight check does unless PLUMVALE_SIGHT says otherwise.
+const SightRule kSightByDefault{SightRule::Off, {}};
+
+SightRule& processSightRule() {
+    static SightRule rule = [] {
+        const char* text = std::getenv("PLUMVALE_SIGHT");
+        if (!text || !*text) return kSightByDefault;
+        auto parsed = SightRule::parse(text);
+        if (!parsed) {
+            std::fprintf(stderr, "PLUMVALE_SIGHT=%s is neither off, report:FILE nor enforce; the check is off\n", text);
+            return SightRule{};
+        }
+        return *parsed;
+    }();
+    return rule;
+}
+
+// One line onto the end of the file, whole, though other processes write there too.
+void appendLine(const std::string& file, const std::string& line) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string whole = line + "\n";
+    if (::write(fd, whole.data(), whole.size()) < 0) std::fprintf(stderr, "could not write to %s\n", file.c_str());
+    ::close(fd);
+}
 
 int64_t nowMs() {
     using namespace std::chrono;
@@ -61,6 +88,77 @@ std::string xy(float x, float y) {
     char text[48];
     std::snprintf(text, sizeof text, "%.1f %.1f", static_cast<double>(x), static_cast<double>(y));
     return text;
+}
+
+const char* momentName(Moment moment) {
+    switch (moment) {
+    case Moment::Take: return "take";
+    case Moment::Hint: return "hint";
+    case Moment::Carry: return "carry";
+    }
+    return "";
+}
+
+std::optional<SightRule> SightRule::parse(const std::string& text) {
+    if (text == "off") return SightRule{Off, {}};
+    if (text == "enforce") return SightRule{Enforce, {}};
+    const std::string report = "report:";
+    if (text.rfind(report, 0) == 0 && text.size() > report.size()) return SightRule{Report, text.substr(report.size())};
+    return std::nullopt;
+}
+
+SightRule Play::sightRule() { return processSightRule(); }
+void Play::setSightRule(SightRule rule) { processSightRule() = std::move(rule); }
+
+json Play::measureSight(const std::string& picture, float x, float y, float reach) {
+    if (processSightRule().mode == SightRule::Off) return nullptr;
+    json answer = run("sight " + xy(x, y) + " " + picture);
+    json sight = std::move(answer["sight"]);
+    // A picture that draws nothing, or stands away from where it was held, has been taken.
+    if (!sight.is_object() || sight.value("pixels", 0) == 0) return nullptr;
+    const json& b = sight["box"];
+    const Box box{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+    if (std::hypot(box.cx() - x, box.cy() - y) > reach) return nullptr;
+    return sight;
+}
+
+std::optional<float> Play::sightOf(const std::string& picture, float x, float y, float reach) {
+    const json sight = measureSight(picture, x, y, reach);
+    if (!sight.is_object()) return std::nullopt;
+    return sight["fraction"].get<float>();
+}
+
+std::optional<float> Play::expectInSight(const std::string& picture, float x, float y, Moment moment, float reach) {
+    const SightRule& rule = processSightRule();
+    const json sight = measureSight(picture, x, y, reach);
+    if (!sight.is_object()) return std::nullopt;
+    const json& b = sight["box"];
+    const Box box{b[0].get<float>(), b[1].get<float>(), b[2].get<float>(), b[3].get<float>()};
+    const auto fraction = sight["fraction"].get<float>();
+    if (fraction >= kLeastInSight - 1e-4f) return fraction;
+    const int percent = static_cast<int>(std::lround(fraction * 100));
+    if (rule.mode == SightRule::Report) {
+        appendLine(rule.file, json{{"scene", scene_},
+                                   {"picture", picture},
+                                   {"fraction", std::round(fraction * 1000) / 1000},
+                                   {"screen", screen_.text()},
+                                   {"moment", momentName(moment)},
+                                   {"time", std::round(time_ * 100) / 100},
+                                   {"at", {std::round(box.cx()), std::round(box.cy())}},
+                                   {"off_screen", std::round(sight.value("off_screen", 0.0) * 1000) / 1000},
+                                   {"hidden_by", sight["hidden_by"]}}
+                                  .dump(-1, ' ', false, json::error_handler_t::replace));
+        return fraction;
+    }
+    static const char* const kWhen[] = {"when taken", "when the hint points at it", "while carried"};
+    std::string hidden;
+    if (const double off = sight.value("off_screen", 0.0); off > 0.005)
+        hidden = "; off the screen " + std::to_string(std::lround(off * 100)) + "%";
+    for (const json& h : sight["hidden_by"])
+        hidden += (hidden.find("hidden by") == std::string::npos ? "; hidden by " : ", ") +
+                  h.value("what", std::string()) + " " + std::to_string(std::lround(h.value("share", 0.0) * 100)) + "%";
+    fail(scene_ + " on " + screen_.text() + ": " + picture + " shows " + std::to_string(percent) + "% of itself " +
+         kWhen[static_cast<int>(moment)] + " at " + xy(box.cx(), box.cy()) + " (at least 67% must)" + hidden);
 }
 
 std::string ScreenSize::text() const { return std::to_string(width) + "x" + std::to_string(height); }

@@ -52,6 +52,22 @@ struct Seen {
     bool touchable() const;
 };
 
+/// The moments at which a thing a child handles must be in sight.
+enum class Moment { Take, Hint, Carry };
+const char* momentName(Moment moment);
+
+/// What the in-sight check does with a thing that shows less than two thirds of its picture:
+/// nothing is measured (off), the shortfall is written to a file and the play goes on
+/// (report), or the play fails (enforce).
+struct SightRule {
+    enum Mode { Off, Report, Enforce } mode = Off;
+    /// Where report writes, a line of JSON a shortfall.
+    std::string file;
+    /// From the text PLUMVALE_SIGHT takes: "off", "report:FILE" or "enforce"; nothing for
+    /// other text.
+    static std::optional<SightRule> parse(const std::string& text);
+};
+
 /// The screen the game plays on, in pixels (the game itself always thinks in 1024 x 768 design units).
 struct ScreenSize {
     int width = 1024;
@@ -105,6 +121,22 @@ public:
     /// Ends the play here with a failure.
     [[noreturn]] void fail(const std::string& why) const;
 
+    /// The in-sight check of a thing a child handles: at least two thirds of the picture of
+    /// that name nearest (`x`, `y`) shows, counting its own drawn pixels that nothing drawn over
+    /// it hides (the hint's hand and rings, sparkles and the panel aside) and that lie on the
+    /// screen. A shortfall is met as the process's rule says. Answers the fraction that shows,
+    /// or nothing when the rule is off, no such picture is in the scene, or it does not stand
+    /// within `reach` of the point (it is not where the player holds it: it has been taken).
+    std::optional<float> expectInSight(const std::string& picture, float x, float y, Moment moment, float reach = 1e9f);
+    /// The same measure without judging it: the fraction that shows, or nothing where
+    /// expectInSight would check nothing.
+    std::optional<float> sightOf(const std::string& picture, float x, float y, float reach = 1e9f);
+    /// The share of its picture that a thing a child handles shows at least.
+    static constexpr float kLeastInSight = 2.0f / 3.0f;
+    /// The rule of this process: PLUMVALE_SIGHT where it is set, else the project's default.
+    static SightRule sightRule();
+    static void setSightRule(SightRule rule);
+
     /// Every event since the play began (scene, effect, music, host, missing), as the driver gave them.
     const std::vector<json>& events() const { return events_; }
     /// Drops the events seen so far (a scene player that checks what happens from now on).
@@ -144,6 +176,8 @@ public:
 
 private:
     void checkLoops(const json& answer, const std::string& from);
+    // The driver's `sight` answer for that picture where it is still there, or null.
+    json measureSight(const std::string& picture, float x, float y, float reach);
 
     headless::Driver& driver_;
     std::ostream* record_;

@@ -22,6 +22,10 @@ namespace {
 
 constexpr const char* kPhotoFile = "Image_Save.png";
 
+// The cashier's skeleton (head, face and arms) stands over her body, which wears the clothes.
+constexpr int kCharacterZ = 1;
+constexpr int kBodyZ = 0;
+
 // Each garment category: thumbnails, the garment's picture, where it flies, where the sparkle
 // shows and how the cashier answers.
 struct Garment {
@@ -162,10 +166,10 @@ void phase8_dressup::addCharacter() {
     character_->setTimeScale(1);
     character_->setScale(RatioMean() * 0.9f);
     character_->setPosition(design(498, 80 - static_cast<float>(I5_Width) / 4.1f));
-    add(character_, 1);
+    add(character_, kCharacterZ);
     character_->setAnimation(0, "Idle", true);
 
-    body_ = addPicture(*this, "phase8_character_body.png", {512, 384}, 0);
+    body_ = addPicture(*this, "phase8_character_body.png", {512, 384}, kBodyZ);
     addPicture(*body_, "phase8_character_shadow.png", {80 + static_cast<float>(I5_Width), 12}, -1, Fit::None);
     layers_[Bottom] = addPicture(*body_, kDefaultBottom, {131.8f, 175}, 0, Fit::None);
     layers_[Top] = addPicture(*body_, kDefaultTop, {159, 367}, 0, Fit::None);
@@ -312,11 +316,12 @@ void phase8_dressup::tapDone() {
 }
 
 // For a photo the room and the cashier cover the buttons and panels; the stars of the bursts
-// and the garment sparkle stay out of the picture.
+// and the garment sparkle stay out of the picture. Raised or back in place, her skeleton (head
+// and arms) stays over her body (the clothes), as built: the body is reordered first.
 void phase8_dressup::raiseCharacter(bool raised) {
     background_->setZ(raised ? 2 : -1);
-    character_->setZ(raised ? 2 : 0);
-    body_->setZ(raised ? 2 : 0);
+    body_->setZ(raised ? 2 : kBodyZ);
+    character_->setZ(raised ? 2 : kCharacterZ);
     burst_->setVisible(!raised);
     sparkle_->setVisible(!raised);
 }

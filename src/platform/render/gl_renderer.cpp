@@ -43,6 +43,19 @@ void main() {
 }
 )";
 
+// The id pass: the vertices' colour where the drawn alpha reaches the threshold, unblended.
+const char* const kIdFragmentShader = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform float uThreshold;
+varying mediump vec2 vTexCoord;
+varying mediump vec4 vColor;
+void main() {
+    if (texture2D(uTexture, vTexCoord).a * vColor.a < uThreshold) discard;
+    gl_FragColor = vec4(vColor.rgb, 1.0);
+}
+)";
+
 enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
 
 // True when a shader compiled or a program linked; otherwise logs the driver's reason.
@@ -109,6 +122,8 @@ struct Command {
     enum class Kind : uint8_t { Draw, Scissor, Target, Clear } kind = Kind::Draw;
     Blend blend = Blend::Premultiplied;
     bool scissorOn = false;
+    bool id = false; // drawn by the id pass's program
+    float threshold = 0;
     GLuint texture = 0;
     uint32_t vertexStart = 0; // the draw's indices count from here
     uint32_t indexStart = 0;
@@ -307,13 +322,14 @@ public:
     void flush() override {
         if (!pendingWork_) return;
         pendingWork_ = false;
-        if (!program_) {
+        if (!normal_.name) {
             commands_.clear();
             vertices_.clear();
             indices_.clear();
             return;
         }
-        glUseProgram(program_);
+        const Program* program = &normal_;
+        glUseProgram(program->name);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         // Orphaning the old storage keeps the driver from waiting on draws still using it.
@@ -328,7 +344,9 @@ public:
         glDisable(GL_CULL_FACE);
         glDisable(GL_DITHER);
         glActiveTexture(GL_TEXTURE0);
-        glUniform1i(uTexture_, 0);
+        glUniform1i(program->texture, 0);
+        // The transform of the surface drawn into, for whichever program is in use.
+        float transform[4] = {};
 
         int blendState = -1; // unknown
         GLuint boundTexture = std::numeric_limits<GLuint>::max();
@@ -338,9 +356,8 @@ public:
             case Command::Kind::Target: {
                 glBindFramebuffer(GL_FRAMEBUFFER, c.surface.framebuffer);
                 glViewport(0, 0, c.surface.width, c.surface.height);
-                float t[4];
-                c.surface.transform(t);
-                glUniform4fv(uTransform_, 1, t);
+                c.surface.transform(transform);
+                glUniform4fv(program->transform, 1, transform);
                 break;
             }
             case Command::Kind::Scissor:
@@ -356,6 +373,13 @@ public:
                 glClear(GL_COLOR_BUFFER_BIT);
                 break;
             case Command::Kind::Draw:
+                if ((program == &id_) != c.id) {
+                    program = c.id ? &id_ : &normal_;
+                    glUseProgram(program->name);
+                    glUniform1i(program->texture, 0);
+                    glUniform4fv(program->transform, 1, transform);
+                }
+                if (c.id) glUniform1f(program->threshold, c.threshold);
                 if (static_cast<int>(c.blend) != blendState) {
                     applyBlend(c.blend, blendState);
                     blendState = static_cast<int>(c.blend);
@@ -385,9 +409,19 @@ public:
         }
     }
 
+    bool beginIdPass(float threshold) override {
+        if (!id_.name) return false;
+        idPass_ = true;
+        idThreshold_ = threshold;
+        return true;
+    }
+    void setIdColour(Color3B colour) override { idColour_ = colour; }
+    void endIdPass() override { idPass_ = false; }
+
     void contextLost() override {
         gl::markContextLost();
-        program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+        normal_ = id_ = {};
+        vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
         pendingWork_ = false;
         commands_.clear();
         vertices_.clear();
@@ -397,7 +431,8 @@ public:
 
     void restore() override {
         release();
-        makeProgram();
+        normal_ = makeProgram(kFragmentShader);
+        id_ = makeProgram(kIdFragmentShader);
         glGenBuffers(1, &vertexBuffer_);
         glGenBuffers(1, &indexBuffer_);
         glGenTextures(1, &whiteTexture_);
@@ -473,6 +508,7 @@ private:
         bool sourceOpaque = allOpaque && (!texture || texture->opaque() || samplesOnlyOpaque(*texture, v, vertexCount));
         if (blend == Blend::Opaque && !sourceOpaque) blend = Blend::Premultiplied;
         if (blend == Blend::Premultiplied && sourceOpaque) blend = Blend::Opaque;
+        if (idPass_) blend = Blend::Opaque; // ids are painted over, never mixed
 
         GLuint name = whiteTexture_;
         if (texture) {
@@ -486,11 +522,14 @@ private:
 
         Command* batch = commands_.empty() ? nullptr : &commands_.back();
         if (!batch || batch->kind != Command::Kind::Draw || batch->texture != name || batch->blend != blend ||
+            batch->id != idPass_ || batch->threshold != idThreshold_ ||
             vertices_.size() - batch->vertexStart + static_cast<size_t>(vertexCount) > kMaxBatchVertices) {
             Command c;
             c.kind = Command::Kind::Draw;
             c.texture = name;
             c.blend = blend;
+            c.id = idPass_;
+            c.threshold = idThreshold_;
             c.vertexStart = static_cast<uint32_t>(vertices_.size());
             c.indexStart = static_cast<uint32_t>(indices_.size());
             commands_.push_back(c);
@@ -498,7 +537,14 @@ private:
             ++stats_.drawCalls;
         }
         auto base = static_cast<uint16_t>(vertices_.size() - batch->vertexStart);
+        const size_t first = vertices_.size();
         vertices_.insert(vertices_.end(), v, v + vertexCount);
+        if (idPass_)
+            for (size_t i = first; i < vertices_.size(); ++i) {
+                vertices_[i].r = idColour_.r;
+                vertices_[i].g = idColour_.g;
+                vertices_[i].b = idColour_.b;
+            }
         for (int i = 0; i < indexCount; ++i) {
             uint16_t index = indices[i] < vertexCount ? indices[i] : 0;
             indices_.push_back(static_cast<uint16_t>(base + index));
@@ -529,44 +575,57 @@ private:
         glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
     }
 
-    void makeProgram() {
+    // A shader program and where its uniforms are.
+    struct Program {
+        GLuint name = 0;
+        GLint transform = -1, texture = -1, threshold = -1;
+    };
+
+    // The shared vertex shader with that fragment shader; a program named 0 if it fails.
+    static Program makeProgram(const char* fragmentShader) {
         GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-        GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-        program_ = glCreateProgram();
-        glAttachShader(program_, vs);
-        glAttachShader(program_, fs);
-        glBindAttribLocation(program_, kPosition, "aPosition");
-        glBindAttribLocation(program_, kTexCoord, "aTexCoord");
-        glBindAttribLocation(program_, kColor, "aColor");
-        glLinkProgram(program_);
+        GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentShader);
+        Program p;
+        p.name = glCreateProgram();
+        glAttachShader(p.name, vs);
+        glAttachShader(p.name, fs);
+        glBindAttribLocation(p.name, kPosition, "aPosition");
+        glBindAttribLocation(p.name, kTexCoord, "aTexCoord");
+        glBindAttribLocation(p.name, kColor, "aColor");
+        glLinkProgram(p.name);
         glDeleteShader(vs);
         glDeleteShader(fs);
-        if (!built(program_, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
+        if (!built(p.name, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog,
                    "The renderer's shader program does not link")) {
-            glDeleteProgram(program_);
-            program_ = 0;
-            return;
+            glDeleteProgram(p.name);
+            return {};
         }
-        uTransform_ = glGetUniformLocation(program_, "uTransform");
-        uTexture_ = glGetUniformLocation(program_, "uTexture");
+        p.transform = glGetUniformLocation(p.name, "uTransform");
+        p.texture = glGetUniformLocation(p.name, "uTexture");
+        p.threshold = glGetUniformLocation(p.name, "uThreshold");
+        return p;
     }
 
     // Deletes the names of the live context (none after contextLost()).
     void release() {
         if (generation_ != gl::contextGeneration()) return;
-        if (program_) glDeleteProgram(program_);
+        if (normal_.name) glDeleteProgram(normal_.name);
+        if (id_.name) glDeleteProgram(id_.name);
         if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
         if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
         if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
-        program_ = vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
+        normal_ = id_ = {};
+        vertexBuffer_ = indexBuffer_ = whiteTexture_ = 0;
     }
 
-    GLuint program_ = 0;
+    Program normal_;
+    Program id_;
+    bool idPass_ = false;
+    float idThreshold_ = 0;
+    Color3B idColour_;
     GLuint vertexBuffer_ = 0;
     GLuint indexBuffer_ = 0;
     GLuint whiteTexture_ = 0;
-    GLint uTransform_ = -1;
-    GLint uTexture_ = -1;
     uint32_t generation_ = 0;
     bool pendingWork_ = false;  // draws or clears not yet sent
     bool outsideFrame_ = false; // a target was pushed between frames

@@ -90,6 +90,17 @@ public:
     /// Sends what is batched now (before reading pixels or switching targets).
     virtual void flush() = 0;
 
+    /// The id pass, to tell which node shows at each pixel: until endIdPass, every draw paints
+    /// the flat colour last given to setIdColour, unblended, wherever its own alpha (the
+    /// texture's times the vertices') reaches `threshold`, and nothing elsewhere. False when this
+    /// renderer cannot paint ids.
+    virtual bool beginIdPass(float threshold) {
+        (void)threshold;
+        return false;
+    }
+    virtual void setIdColour(Color3B colour) { (void)colour; }
+    virtual void endIdPass() {}
+
     /// The GL context is gone: forget every GL name (program, buffers, render targets)
     /// without deleting it, since it belongs to a dead context.
     virtual void contextLost() = 0;

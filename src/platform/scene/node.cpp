@@ -196,7 +196,7 @@ void Node::visit(DrawContext& ctx, const Affine& parentToWorld) {
     auto& kids = children();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->z_ < 0; ++i) kids[i]->visit(ctx, world);
-    draw(ctx, world);
+    if (!ctx.paints || (*ctx.paints)(*this)) draw(ctx, world);
     for (; i < kids.size(); ++i) kids[i]->visit(ctx, world);
 }
 

@@ -33,6 +33,9 @@ enum class NodeKind { None, Picture, Text, Skeleton };
 /// Passed down the tree while drawing.
 struct DrawContext {
     render::Renderer& renderer;
+    /// Set for an id pass: asked before each node draws its own content (its children are
+    /// asked for themselves), and false leaves that content out.
+    const std::function<bool(const Node&)>* paints = nullptr;
 };
 
 /// Names a timer: the member function it calls (or a text name for a lambda), so that the

@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "chapters/treats_uniform/phase7_selectionView.h"
 #include "chapters/treats_uniform/phase8_dressup.h"
+#include "platform/skeleton/skeleton_node.h"
 
 #include <filesystem>
 
@@ -65,6 +66,43 @@ TEST_F(TreatScenesTest, APhotoThatCannotBeSavedGoesNowhereAndTheSceneGoesOn) {
     tap({885, 715}); // the camera answers again once the preview time is over
     wait(0.2);
     EXPECT_FALSE(has(hostCalls(), "SaveImageAndroidJNI"));
+}
+
+// Whether the scene draws the cashier's skeleton (her head and arms) after her body picture,
+// which wears the clothes: her arms over her shirt.
+bool armsOverShirt(const pv::Node& scene) {
+    int body = -1, skeleton = -1, i = 0;
+    for (const auto& child : scene.children()) {
+        if (auto* sprite = dynamic_cast<const pv::Sprite*>(child.get());
+            sprite && sprite->pictureName() == "phase8_character_body.png")
+            body = i;
+        if (dynamic_cast<const pv::SkeletonNode*>(child.get())) skeleton = i;
+        ++i;
+    }
+    return body >= 0 && skeleton > body;
+}
+
+// Her arms are drawn over her shirt as built, and after every photo, the panel's or the camera's.
+TEST_F(TreatScenesTest, PhotosLeaveTheCashiersArmsOverHerShirt) {
+    Phase_runningView = 8;
+    show(phase8_dressup::scene());
+    auto* scene = dynamic_cast<phase8_dressup*>(pv::director().runningScene()->children().front().get());
+    ASSERT_TRUE(scene);
+    ASSERT_TRUE(armsOverShirt(*scene)) << "as built";
+
+    scene->poseForPhoto(); // as the panel's share does around its picture
+    EXPECT_TRUE(armsOverShirt(*scene)) << "in the panel's photo";
+    scene->endPhotoPose();
+    EXPECT_TRUE(armsOverShirt(*scene)) << "after the panel's photo";
+
+    wait(3);
+    tap({875, 715}); // Done: the camera comes
+    wait(0.6);
+    for (int photo = 1; photo <= 2; ++photo) {
+        tap({885, 715}); // the camera
+        EXPECT_TRUE(armsOverShirt(*scene)) << "after camera photo " << photo;
+        wait(3.2);
+    }
 }
 
 } // namespace

@@ -40,8 +40,9 @@ TEST(ParkingLevels, TablesAgreeWithTheLayouts) {
     EXPECT_EQ(parking::levelLayout(19).cells[0], pv::Vec2(134, 599));
 }
 
-// A cell box is about one grid step, a step is more than the 80 units a move must cover, and a
-// trolley fits its cell without reaching into the next one.
+// A cell box is about one grid step but under it (neighbouring boxes never overlap), a step is
+// more than the 80 units a move must cover, and a trolley fits its cell without reaching into
+// the next one.
 TEST(ParkingLevels, PictureSizesFitEveryGrid) {
     for (int level = 1; level <= parking::kLevelCount; ++level) {
         SCOPED_TRACE(level);
@@ -50,7 +51,7 @@ TEST(ParkingLevels, PictureSizesFitEveryGrid) {
         const auto box = board.cellBox(1);
         EXPECT_GT(step, 80);
         EXPECT_GT(box.size.width, 0.9f * step);
-        EXPECT_LT(box.size.width, 1.05f * step);
+        EXPECT_LT(box.size.width, step);
         for (int t = 1; t <= board.trolleyCount(); ++t) {
             const auto trolley = board.trolleyBox(t);
             EXPECT_TRUE(trolley.contains(board.cellCentre(board.startCell(t))));
@@ -82,6 +83,148 @@ TEST(ParkingLevels, EveryLevelIsSolvedByTouch) {
         }
     }
 }
+
+// Slow drags, one move every 2 units, on every level: along the edges of rows and columns,
+// through corners and along the middle of a row or column, from every cell that trolley 1's
+// path can reach and, with every other trolley's path drawn, from each trolley's own cell. After
+// each move every path still steps only to a row or column neighbour, no cell is on two paths
+// and no path enters another trolley's spot; and a plain drag from a trolley to a free
+// neighbour's centre takes that neighbour.
+class ParkingDrags : public ::testing::TestWithParam<int> {
+protected:
+    // Row or column neighbours: one grid step apart, with no cell between them.
+    static bool neighbours(const ParkingBoard& board, int a, int b) {
+        const auto p = board.cellCentre(a), q = board.cellCentre(b);
+        const float dx = std::abs(p.x - q.x), dy = std::abs(p.y - q.y);
+        const float reach = 1.5f * parking::gridStep(board.level());
+        return a != b && ((dy < 20 && dx < reach) || (dx < 20 && dy < reach));
+    }
+
+    static bool otherSpot(const ParkingBoard& board, int trolley, int cell) {
+        for (int u = 1; u <= board.trolleyCount(); ++u)
+            if (u != trolley && (cell == board.startCell(u) || cell == board.standCell(u))) return true;
+        return false;
+    }
+
+    static void expectRulesHold(const ParkingBoard& board) {
+        std::vector<int> owner(static_cast<size_t>(board.cellCount() + 1));
+        for (int t = 1; t <= board.trolleyCount(); ++t) {
+            const auto& cells = board.pathCells(t);
+            for (size_t j = 0; j < cells.size(); ++j) {
+                const int c = cells[j];
+                ASSERT_EQ(owner[static_cast<size_t>(c)], 0) << "cell " << c << " on two paths";
+                owner[static_cast<size_t>(c)] = t;
+                ASSERT_FALSE(otherSpot(board, t, c)) << "trolley " << t << " enters " << c;
+                if (j > 0) {
+                    ASSERT_TRUE(neighbours(board, cells[j - 1], c))
+                        << "trolley " << t << " steps from " << cells[j - 1] << " to " << c;
+                }
+            }
+        }
+    }
+
+    // The finger, already down, slides to `to`.
+    static void slide(ParkingBoard& board, pv::Vec2& finger, pv::Vec2 to) {
+        const pv::Vec2 from = finger;
+        const int moves = std::max(1, static_cast<int>(from.distance(to) / 2));
+        for (int i = 1; i <= moves; ++i) {
+            board.touchMoved(from + (to - from) * (static_cast<float>(i) / static_cast<float>(moves)));
+            expectRulesHold(board);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        finger = to;
+    }
+
+    // Down on the trolley, its path drawn through `lead` (centre to centre), then the finger
+    // slides from the last of them by each offset in turn; up where it ends.
+    static void drag(ParkingBoard& board, int trolley, const std::vector<int>& lead,
+                     const std::vector<pv::Vec2>& offsets) {
+        board.touchBegan(board.cellCentre(board.startCell(trolley)));
+        for (int c : lead) board.touchMoved(board.cellCentre(c));
+        const pv::Vec2 origin = board.cellCentre(lead.empty() ? board.startCell(trolley) : lead.back());
+        pv::Vec2 finger = origin;
+        for (auto offset : offsets) {
+            slide(board, finger, origin + offset);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        board.touchEnded(finger);
+    }
+
+    static std::vector<std::vector<pv::Vec2>> routes(float step) {
+        std::vector<std::vector<pv::Vec2>> all;
+        const float half = step / 2, far = 2.5f * step;
+        for (float sx : {-1.0f, 1.0f}) {
+            all.push_back({{sx * far, 0}}); // the middle of the row
+            all.push_back({{0, sx * far}}); // the middle of the column
+            for (float sy : {-1.0f, 1.0f}) {
+                all.push_back({{0, sy * half}, {sx * far, sy * half}}); // along a row's edge
+                all.push_back({{sx * half, 0}, {sx * half, sy * far}}); // along a column's edge
+                all.push_back({{sx * far, sy * far}});                  // through the corners
+            }
+        }
+        return all;
+    }
+
+    // For every cell that the trolley's path can reach (not its stand), the cells leading there.
+    static std::vector<std::vector<int>> leads(const ParkingBoard& board, int trolley) {
+        std::vector<std::vector<int>> found{{}};
+        std::vector<bool> seen(static_cast<size_t>(board.cellCount() + 1));
+        seen[static_cast<size_t>(board.startCell(trolley))] = true;
+        for (size_t i = 0; i < found.size(); ++i) {
+            const int from = found[i].empty() ? board.startCell(trolley) : found[i].back();
+            for (int c = 1; c <= board.cellCount(); ++c) {
+                if (seen[static_cast<size_t>(c)] || otherSpot(board, trolley, c) || c == board.standCell(trolley) ||
+                    !neighbours(board, from, c))
+                    continue;
+                seen[static_cast<size_t>(c)] = true;
+                found.push_back(found[i]);
+                found.back().push_back(c);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_P(ParkingDrags, GrowOnlyByARowOrColumnNeighbour) {
+    const int level = GetParam();
+    const ParkingBoard layout(level);
+    const auto routes = ParkingDrags::routes(parking::gridStep(level));
+    for (const auto& lead : leads(layout, 1)) {
+        for (const auto& route : routes) {
+            ParkingBoard board(level);
+            drag(board, 1, lead, route);
+            if (HasFatalFailure()) return;
+        }
+    }
+    const auto solution = parking::testing::Solver(parking::testing::puzzleOf(layout)).solve();
+    ASSERT_TRUE(solution.has_value());
+    for (int t = 1; t <= layout.trolleyCount(); ++t) {
+        SCOPED_TRACE("trolley " + std::to_string(t) + " among the other paths");
+        ParkingBoard crowded(level);
+        for (int u = 1; u <= crowded.trolleyCount(); ++u)
+            if (u != t) drawPath(crowded, (*solution)[static_cast<size_t>(u - 1)]);
+        for (const auto& route : routes) {
+            drag(crowded, t, {}, route);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+TEST_P(ParkingDrags, APlainDragReachesEveryFreeNeighbour) {
+    const int level = GetParam();
+    const ParkingBoard layout(level);
+    for (int t = 1; t <= layout.trolleyCount(); ++t) {
+        const int start = layout.startCell(t);
+        for (int n = 1; n <= layout.cellCount(); ++n) {
+            if (otherSpot(layout, t, n) || !neighbours(layout, start, n)) continue;
+            ParkingBoard board(level);
+            drag(board, t, {}, {board.cellCentre(n) - board.cellCentre(start)});
+            EXPECT_EQ(board.pathCells(t), std::vector<int>({start, n})) << "trolley " << t << " to cell " << n;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, ParkingDrags, ::testing::Range(1, parking::kLevelCount + 1));
 
 // Level 1: one trolley on cell 24 (195, 570), its stand on cell 25 (688, 570), cells 6, 7, 8
 // between them; cell 1 above the trolley, cell 9 below.

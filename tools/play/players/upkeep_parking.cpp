@@ -42,13 +42,16 @@ int numberAfter(const std::string& name, const std::string& prefix) {
     return n;
 }
 
-/// The finger, already down, slides to `to` one move a frame.
-void slide(Play& play, Point& finger, Point to, int steps = 10) {
+/// The finger, already down, slides to `to` one move a frame, with what it carries watched.
+void slide(Play& play, Point& finger, Point to, int steps, CarryWatch& watch) {
     const Point from = finger;
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        play.move(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        const float x = from.x + (to.x - from.x) * t, y = from.y + (to.y - from.y) * t;
+        play.move(x, y);
+        watch.moved(x, y);
     }
+    watch.last();
     finger = to;
 }
 
@@ -112,8 +115,7 @@ void finishFoodCounter(Play& play) {
             patience.wait(wish.empty() ? "no customer wished for anything" : "the wished items are not on the counter");
             continue;
         }
-        const Box from = counter.at(*wanted).box;
-        play.drag(from.cx(), from.cy(), target.x, target.y, 12);
+        dragInSight(play, counter.at(*wanted), target.x, target.y, 12);
         play.wait(0.4);
         // A served item hops off the counter; one not taken is still there, or on its way home.
         const auto still = play.pictures([&](const std::string& p) {
@@ -153,10 +155,10 @@ bool dirtAt(Play& play, int tool, Point at) {
 }
 
 /// A tool on the board that still has work, if one is there.
-std::optional<std::pair<int, Box>> toolToPick(Play& play) {
-    for (const Seen& s : play.pictures()) {
+std::optional<std::pair<int, Seen>> toolToPick(Play& play) {
+    for (Seen& s : play.pictures()) {
         const int t = numberAfter(s.picture, "Phase4_Tool_item");
-        if (t >= 1 && t <= 4 && s.opacity == 255) return std::pair{t, s.box};
+        if (t >= 1 && t <= 4 && s.opacity == 255) return std::pair{t, std::move(s)};
     }
     return std::nullopt;
 }
@@ -164,11 +166,14 @@ std::optional<std::pair<int, Box>> toolToPick(Play& play) {
 /// Takes the tool, and while its dirt's rings pulse, brings its working end over each ring and
 /// works there: the picker takes a piece and carries it to the bin's ring; the others rub until
 /// the spot is gone. Lets go when no ring is left or the tool has gone back to the board.
-void workWith(Play& play, int tool, const Box& onBoard) {
+void workWith(Play& play, int tool, const Seen& onBoard) {
     const Point end = kWorkingEnd[tool];
-    Point finger = centre(onBoard);
+    Point finger = centre(onBoard.box);
+    beforeTaking(play, onBoard.picture, onBoard.box);
+    CarryWatch watch(play);
     play.down(finger.x, finger.y);
-    slide(play, finger, {finger.x - 20, finger.y}, 2);
+    watch.moved(finger.x, finger.y);
+    slide(play, finger, {finger.x - 20, finger.y}, 2, watch);
     play.wait(0.1);
     if (tool == kPicker) {
         // A piece at a time: its ring, then the bin's ring, which shows half a second after the
@@ -180,13 +185,13 @@ void workWith(Play& play, int tool, const Box& onBoard) {
                 shown = rings(play);
                 if (shown.empty()) break;
             }
-            slide(play, finger, {shown.front().x - end.x, shown.front().y - end.y}, 10);
+            slide(play, finger, {shown.front().x - end.x, shown.front().y - end.y}, 10, watch);
             play.wait(0.6);
         }
     } else {
         // A ring goes as soon as the end touches it, so every spot is taken from the first look.
         for (const Point ring : rings(play)) {
-            slide(play, finger, {ring.x - end.x, ring.y - end.y}, 10);
+            slide(play, finger, {ring.x - end.x, ring.y - end.y}, 10, watch);
             for (int rub = 0; rub < 200 && dirtAt(play, tool, ring); rub += 8)
                 for (int i = 0; i < 8; ++i)
                     play.move(finger.x + (i % 2 ? 8.0f : -8.0f), finger.y + ((i / 2) % 2 ? 6.0f : -6.0f));

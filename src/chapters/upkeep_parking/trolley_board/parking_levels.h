@@ -44,8 +44,11 @@ struct LevelLayout {
 const LevelLayout& levelLayout(int level);
 
 // Picture sizes are rules of the game: they decide which cell a finger is on.
-/// The invisible hit box of a cell, before its level's scale.
-inline constexpr pv::Size kCellBoxPicture{130, 130};
+/// The invisible hit box of a cell, before its level's scale. At every level's scale it stays a
+/// little under the level's grid step, so that no two cells' boxes overlap: a finger is on one
+/// cell at a time, a diagonal cell's box lies beyond half a box from the head's row and column,
+/// and a cell two steps away lies beyond the one and a half box heights that a move may reach.
+inline constexpr pv::Size kCellBoxPicture{124, 124};
 /// A trolley seen from above, facing up; its anchor (0.55, 0.5) is the middle of its body.
 inline constexpr pv::Size kTrolleyPicture{110, 100};
 inline constexpr pv::Vec2 kTrolleyAnchor{0.55f, 0.5f};
