@@ -146,6 +146,16 @@ TEST_P(TreatsPlay, TheCakePath) {
     Play& p = start(GetParam());
     pv::play::openChapter(p, 7);
     ASSERT_EQ(p.scene(), "phase7_selectionView");
+    // The shopkeeper walks in behind the candy stand: it reaches down past her feet and her
+    // reflection in the floor (the skeletons), or to the screen's bottom edge.
+    auto stand = find(tag::kCandyStand);
+    ASSERT_TRUE(stand);
+    auto standDrawn = drawnBox(*stand);
+    ASSERT_TRUE(standDrawn);
+    float lowest = 768;
+    for (const Seen& s : p.nodes())
+        if (s.kind == "skeleton" && s.visible) lowest = std::min(lowest, s.box.y);
+    EXPECT_LE(standDrawn->y, std::max(lowest, 0.0f) + 0.5f) << "her feet or reflection show under the candy stand";
     p.forgetEvents();
     ASSERT_TRUE(tap(tag::kCakeStand));
     p.wait(1.9);
