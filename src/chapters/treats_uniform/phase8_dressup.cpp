@@ -169,7 +169,7 @@ void phase8_dressup::addCharacter() {
     character_->setAnimation(0, "Idle", true);
 
     body_ = addPicture(*this, "phase8_character_body.png", {512, 384}, kBodyZ);
-    addPicture(*body_, "phase8_character_shadow.png", {80 + static_cast<float>(I5_Width), 12}, -1, Fit::None);
+    addPicture(*body_, "phase8_character_shadow.png", {80, 12}, -1, Fit::None); // moves with her, as her layer does
     layers_[Bottom] = addPicture(*body_, kDefaultBottom, {131.8f, 175}, 0, Fit::None);
     layers_[Top] = addPicture(*body_, kDefaultTop, {159, 367}, 0, Fit::None);
     layers_[Apron] = addPicture(*body_, "phase8_apron01.png", {143, 235}, 0, Fit::None, 0);
