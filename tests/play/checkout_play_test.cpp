@@ -9,6 +9,7 @@
 #include "checkout/Shoping_view.h"
 #include "tests/play/game_test.h"
 #include "tools/play/players/carry.h"
+#include "tools/play/players/players.h"
 
 #include <algorithm>
 #include <cmath>
@@ -167,36 +168,26 @@ TEST_F(CheckoutPlay, TheScaleAndTheTillAnswerAsTheyShould) {
     findScenePlay("Shoping_view")->finish(p);
     ASSERT_EQ(p.scene(), "Laser_Print_view");
 
-    // The scans, a bag at a time at the belt's stop (259 left of the scanner, 207 below it),
-    // until the till shows its total.
-    for (int scanned = 0; scanned < 5;) {
-        auto scanner = p.picture("scanner.png");
-        ASSERT_TRUE(scanner);
-        std::optional<Seen> item;
-        for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_food-bag"); }))
-            if (s.opacity == 255 &&
-                std::hypot(s.box.cx() - scanner->box.cx() + 259, s.box.cy() - scanner->box.cy() + 207) < 90)
-                item = s;
-        if (item && pv::play::carryToRing(p, *item, "a bag held on the scanner", 1.0))
-            ++scanned;
-        else
-            p.wait(0.5);
-        ASSERT_LT(p.time(), 200) << "the bags come to be scanned";
-    }
+    // The scans, a bag at a time at the belt's stop, until the till shows its total.
+    ASSERT_TRUE(pv::play::scanItems(p, 5)) << "the bags come to be scanned";
     p.wait(1.4);
-    // The till's five labels come first, then each bag's tag: whole part, "." and cents.
+    // The till's labels come first, a digit each and the point, then each bag's tag: whole
+    // part, "." and cents.
     std::vector<std::string> shown;
     for (const Seen& s : p.nodes())
         if (s.kind == "text" && s.visible) shown.push_back(s.text);
     ASSERT_GE(shown.size(), 5u + 15u);
+    const size_t tags = shown.size() - 15;
     int sum = 0;
-    for (size_t t = 5; t + 2 < 5 + 15; t += 3) {
+    for (size_t t = tags; t + 2 < shown.size(); t += 3) {
         EXPECT_EQ(shown[t + 1], ".");
         EXPECT_EQ(shown[t + 2].size(), 2u) << "cents in two digits: " << shown[t + 2];
         sum += std::stoi(shown[t]) * 100 + std::stoi(shown[t + 2]);
     }
-    EXPECT_EQ(std::stoi(shown[0] + shown[1]) * 100 + std::stoi(shown[3] + shown[4]), sum)
-        << "the till shows the true sum";
+    std::string till;
+    for (size_t t = 0; t < tags; ++t)
+        if (shown[t] != ".") till += shown[t];
+    EXPECT_EQ(std::stoi(till), sum) << "the till shows the true sum";
     p.shot("checkout-fresh-total");
     ASSERT_TRUE(p.waitForScene("MoneyCollection", 4));
     playToTheEnd(p, "fresh-checked");
