@@ -183,6 +183,16 @@ void moveControlsToCorners(SettingPanel* panel) {
     panel->nextItem()->setPosition(969 * RatioX() + wide, 60 * RatioY());
 }
 
+void putNextBesidePrevious(SettingPanel* panel) {
+    if (!panel) return;
+    panel->keepControlsOnScreen(); // previous where the screen shows it
+    const pv::Rect previous = panel->previousItem()->worldBox();
+    auto* next = panel->nextItem();
+    const pv::Rect nextBox = next->worldBox();
+    if (previous.empty() || nextBox.empty() || !next->parent()) return; // no such chapter: the places stay
+    next->setPosition(next->parent()->toLocal({previous.maxX() + nextBox.size.width / 2, previous.midY()}));
+}
+
 void cakeAppreciation(SceneLock& vocalFlag) {
     sound::effect(treats::kSparkles[pv::random::arc4random() & 3]);
     int praise = chance::number(11);

@@ -81,6 +81,11 @@ pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const 
 /// to the bottom corners.
 void moveControlsToCorners(SettingPanel* panel);
 
+/// The candy bags' counter runs into the bottom right corner, where jar 8 stands on it: the
+/// panel's next button stands beside previous in the bottom left instead, box against box.
+/// Call it once the layer has its wide-screen shift.
+void putNextBesidePrevious(SettingPanel* panel);
+
 /// The cake scenes' answer to an option put on: a sparkle sound, then, unless a voice plays,
 /// a praise line that holds the voice lock for 2.5 s. The praise is drawn either way.
 void cakeAppreciation(SceneLock& vocalFlag);

@@ -308,6 +308,14 @@ TEST_P(TreatsPlay, TheCandyPath) {
         auto jar = find(tag::kBowl + kind);
         ASSERT_TRUE(jar) << "jar " << kind;
         EXPECT_LE(jar->box.x + jar->box.w, 1024.5f) << "jar " << kind << " runs off the screen";
+        // The panel's buttons in the bottom corners stand clear of the jars on the counter.
+        for (int button : {1005, 1006}) {
+            auto seen = find(button);
+            ASSERT_TRUE(seen) << "button " << button;
+            auto a = drawnBox(*seen), b = drawnBox(*jar);
+            ASSERT_TRUE(a && b);
+            EXPECT_TRUE(apart(*a, *b)) << "button " << button << " stands on jar " << kind;
+        }
     }
     int other = 1;
     while (std::find(wish.begin(), wish.end(), other) != wish.end()) ++other;
@@ -336,6 +344,17 @@ TEST_P(TreatsPlay, TheCandyPath) {
                handful->y + (ring->box.cy() - handful->y) * static_cast<float>(i) / 12);
     p.shot("treats_bag_drag");
     EXPECT_TRUE(p.picture(held)) << "an unwished kind stays in the fingers";
+    {
+        // The handful held on the ring is not drawn behind the bag.
+        auto seen = p.nodes();
+        auto at = [&](auto which) { return std::find_if(seen.begin(), seen.end(), which); };
+        auto handIt = at([&](const Seen& s) { return s.picture == held && s.touchable(); });
+        auto bagIt = at([&](const Seen& s) { return s.tag == tag::kBag; });
+        ASSERT_TRUE(handIt != seen.end() && bagIt != seen.end());
+        auto hand = drawnBox(*handIt), bag = drawnBox(*bagIt);
+        ASSERT_TRUE(hand && bag);
+        EXPECT_TRUE(apart(*hand, *bag) || handIt > bagIt) << "the handful on the ring is behind the bag";
+    }
     EXPECT_EQ(p.pictures([](const std::string& s) { return s == "candyview2_correct.png"; }).size(), 1u)
         << "only the wish put in the bag is ticked";
     p.up(ring->box.cx(), ring->box.cy());
