@@ -3,14 +3,20 @@
 // into the trolley. A thing carried onto a wrong bin's slot, or let go over its front, is
 // refused and goes back onto the truck, while one carried across a wrong bin's front on its way
 // to its own is not; a sorted thing counts once; a light cannot be tapped while another machine starts, nor twice in a
-// round; a round ends only with its third new thing in the trolley, where the three stand in
+// round; what the machines make waits in their doors, not drawn over the shopkeeper, whose
+// reflection in the paving ends on the screen; a round ends only with its third new thing in
+// the trolley, where the three stand in
 // the order of their machines and leave with it.
 
 #include "tools/play/players/carry.h"
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
 
+#include "platform/base/image.h"
+
+#include <filesystem>
 #include <map>
+#include <unistd.h>
 
 namespace upkeep_test {
 namespace {
@@ -35,6 +41,27 @@ protected:
     std::vector<Seen> rings() {
         return play().pictures([](const std::string& p) { return p == "RoundIndication.png"; });
     }
+    /// The screen as the driver draws it.
+    pv::Image screenPixels() {
+        const auto file = std::filesystem::temp_directory_path() / ("pv_yard_" + std::to_string(::getpid()) + ".png");
+        play().run("shot " + file.string());
+        auto bytes = pv::readFile(file.string());
+        std::filesystem::remove(file);
+        auto image = bytes ? pv::decodePng(*bytes) : std::nullopt;
+        if (!image) throw std::runtime_error("no shot of the screen");
+        return *image;
+    }
+    /// The mean difference of a colour channel between two looks at the screen's bottom ten
+    /// design units, from x0 to x1.
+    float bottomChange(const pv::Image& a, const pv::Image& b, float x0, float x1) {
+        const float sx = static_cast<float>(a.width) / 1024, sy = static_cast<float>(a.height) / 768;
+        double sum = 0;
+        long n = 0;
+        for (int y = a.height - static_cast<int>(10 * sy); y < a.height; ++y)
+            for (int x = static_cast<int>(x0 * sx); x < static_cast<int>(x1 * sx); ++x)
+                for (int c = 0; c < 3; ++c, ++n) sum += std::abs(a.row(y)[x * 4 + c] - b.row(y)[x * 4 + c]);
+        return n ? static_cast<float>(sum / static_cast<double>(n)) : 0;
+    }
     bool refused() { return heardAny(play(), {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}); }
     /// Carries a thing low along the yard, below the bins, then up to `to`, and lets go there
     /// unless told to hold on.
@@ -57,6 +84,7 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     enter(p, kScene);
     p.wait(4.5); // the truck stands and touch comes on
     p.shot("recycling-start");
+    const pv::Image paving = screenPixels();
     ASSERT_EQ(thingsOnTruck().size(), 7u);
 
     // Paper held over the front of the glass bin (the middle one), below its slot, is no try
@@ -142,6 +170,34 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     p.tap(lights[2].box); // already used this round
     p.wait(0.1);
     EXPECT_FALSE(p.heard("machine.mp3"));
+
+    // The new things wait in their machines' doors. The shopkeeper, come with the trolley,
+    // stands beside the plastic machine's door: none is drawn over her, and each shows. Her
+    // reflection in the paving ends above the bottom of the screen.
+    pv::play::playRecyclingUntil(p, [&](Play&) { return products(255) == 3; });
+    p.wait(3.5);
+    p.shot("recycling-products");
+    const auto seen = p.nodes();
+    // The shopkeeper: the figure on the screen that stands highest (her reflection lies below her).
+    auto her = seen.end();
+    for (auto s = seen.begin(); s != seen.end(); ++s)
+        if (s->kind == "skeleton" && s->visible && s->box.x < 1024 && s->box.x + s->box.w > 0 &&
+            (her == seen.end() || s->box.y + s->box.h > her->box.y + her->box.h))
+            her = s;
+    ASSERT_NE(her, seen.end());
+    for (auto s = seen.begin(); s != seen.end(); ++s) {
+        if (s->tag < 8 || s->tag > 10 || s->kind != "picture" || s->box.w < 60) continue;
+        const Box& a = s->box;
+        const bool over = a.x < her->box.x + her->box.w && her->box.x < a.x + a.w && a.y < her->box.y + her->box.h &&
+                          her->box.y < a.y + a.h;
+        EXPECT_FALSE(over && s > her) << s->picture << " is drawn over the shopkeeper";
+        const auto sight = p.run("sight " + std::to_string(a.cx()) + " " + std::to_string(a.cy()) + " " + s->picture);
+        const double shows = sight["sight"].is_object() ? sight["sight"]["fraction"].get<double>() : 0.0;
+        EXPECT_GE(shows, 2.0 / 3) << s->picture << " hides behind her";
+    }
+    const float change =
+        bottomChange(paving, screenPixels(), std::max(her->box.x, 0.0f), std::min(her->box.x + her->box.w, 1024.0f));
+    EXPECT_LT(change, 2.0f) << "her reflection runs off the bottom of the screen";
 
     // Two of three loaded: the round is not over and no new truck comes.
     pv::play::playRecyclingUntil(p, [&](Play&) { return products(254) == 2; });

@@ -320,6 +320,24 @@ TEST_F(BakeTest, CutsACharacterIntoAnAtlasAndASkeleton) {
     EXPECT_EQ(after.made, 2u);
 }
 
+// A faint copy (a reflection) with a fade table keeps its opacity only in the slots the table
+// names, each by its share; the others draw nothing. A slot the rig lacks fails the bake.
+TEST_F(BakeTest, AReflectionFadesAsItsTableSays) {
+    write("cast/Mirror/shares", "../Box\n");
+    write("cast/Mirror/opacity", "0.5\n");
+    write("cast/Mirror/fade.table", "| slot | share |\n|---|---|\n| lid | 0.5 |\n");
+    auto report = run();
+    ASSERT_TRUE(report.ok()) << joined(report);
+    auto json = nlohmann::json::parse(readText(assets() / "Mirror.json").value_or("{}"));
+    EXPECT_EQ(json["slots"][0]["color"], "ffffff00"); // the body
+    EXPECT_EQ(json["slots"][1]["color"], "ffffff40"); // the lid, at a quarter
+
+    write("cast/Mirror/fade.table", "| slot | share |\n|---|---|\n| tail | 1 |\n");
+    auto failed = run();
+    EXPECT_FALSE(failed.ok());
+    EXPECT_NE(joined(failed).find("no slot tail"), std::string::npos) << joined(failed);
+}
+
 // The pictures to look at: a sheet of what was baked and a strip of numbered frames.
 TEST_F(BakeTest, DrawsAContactSheetAFilmStripAndAStage) {
     ASSERT_TRUE(run().ok());

@@ -22,6 +22,9 @@
 //                    pose; a string makes a second name for an animation.
 //   opacity          one number from 0 to 1 that every slot's colour takes as its alpha (a
 //                    faint reflection in the floor).
+//   fade.table       | slot | share |   the share of that opacity each slot named keeps; the
+//                    slots it does not name do not show (a reflection that fades from the feet
+//                    up, so that it ends close below them).
 //   resolution       atlas pixels a unit, 1 to 4 (1 if absent): 2 keeps a character that
 //                    scenes show enlarged sharp.
 //
@@ -48,6 +51,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <set>
@@ -77,7 +81,8 @@ struct Rig {
     std::vector<Slot> slots;
     Json animations;
     double opacity = 1;
-    double resolution = 1; // atlas pixels a unit
+    std::map<std::string, double> fade; // share of the opacity by slot; empty: every slot keeps it all
+    double resolution = 1;              // atlas pixels a unit
 };
 
 /// The folder that `folder` shares, named in its file "shares", if it has one.
@@ -179,6 +184,24 @@ std::vector<Slot> readSlots(const fs::path& file, const std::vector<Bone>& bones
         slots.push_back(std::move(s));
     }
     return slots;
+}
+
+/// The share of the opacity that each slot named keeps, from 0 to 1.
+std::map<std::string, double> readFade(const fs::path& file, const std::vector<Slot>& slots) {
+    auto table = readTable(file);
+    requireColumns(table, {"slot", "share"});
+    std::map<std::string, double> fade;
+    for (const auto& row : table.rows) {
+        const std::string& name = row["slot"];
+        if (std::none_of(slots.begin(), slots.end(), [&](const Slot& s) { return s.name == name; }))
+            throw Error("line " + std::to_string(row.line) + ": no slot " + name);
+        char* end = nullptr;
+        const double share = std::strtod(row["share"].c_str(), &end);
+        if (end == row["share"].c_str() || *end != '\0' || share < 0 || share > 1)
+            throw Error("line " + std::to_string(row.line) + ": the share is not a number from 0 to 1");
+        fade[name] = share;
+    }
+    return fade;
 }
 
 /// Checks the names an animation uses; resolves second names. Throws Error naming the fault.
@@ -365,9 +388,11 @@ void makeCharacter(JobContext& ctx, const std::string& name, const fs::path& dra
     Json skin = Json::object();
     for (const auto& s : rig.slots) {
         Json slot = {{"name", s.name}, {"bone", s.bone}, {"attachment", s.parts.front()}};
-        if (rig.opacity < 1) {
+        double alpha = rig.opacity;
+        if (!rig.fade.empty()) alpha *= rig.fade.contains(s.name) ? rig.fade.at(s.name) : 0;
+        if (alpha < 1) {
             char color[16];
-            std::snprintf(color, sizeof color, "ffffff%02x", static_cast<int>(std::lround(rig.opacity * 255)));
+            std::snprintf(color, sizeof color, "ffffff%02x", static_cast<int>(std::lround(alpha * 255)));
             slot["color"] = color;
         }
         slots.push_back(slot);
@@ -475,6 +500,11 @@ void planCharacters(Plan& plan) {
             if (auto file = findOptional(folder, "opacity")) {
                 current = *file;
                 rig.opacity = readNumberFile(*file, "the opacity", 0, 1);
+                inputs.push_back(*file);
+            }
+            if (auto file = findOptional(folder, "fade.table")) {
+                current = *file;
+                rig.fade = readFade(*file, rig.slots);
                 inputs.push_back(*file);
             }
         } catch (const Error& e) {

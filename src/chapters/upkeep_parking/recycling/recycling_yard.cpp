@@ -19,8 +19,17 @@ namespace {
 
 constexpr int kShareCode = 6; // ShareView_Phase6
 constexpr int kTopZ = 276447232;
-constexpr int kProductZ = 10; ///< the machines' products, above the shopkeeper (z 9)
-constexpr int kPulseTag = 6;  ///< the pulse of the thing to carry first, stopped on its own
+constexpr int kProductZ = 2;      ///< the machines' products, behind the shopkeeper (z 9)
+constexpr int kHeldProductZ = 10; ///< a product in the finger, over her
+constexpr int kLetGoProductZ = 8; ///< a product let go, back at its machine
+/// The shopkeeper's skeleton stands 146 units right of its origin, so at the yard's mirrored
+/// scale her feet come 90 units left of it. The yard's points are where her feet stand: she
+/// waits beside the plastic machine's door, not in front of what it makes.
+constexpr float kShopkeeperFeet = 146 * 0.62f;
+pv::Vec2 shopkeeperAt(float x, float y) { return design(x + kShopkeeperFeet, y); }
+/// How long her reflection in the paving is, against her height.
+constexpr float kReflectionDepth = 0.5f;
+constexpr int kPulseTag = 6; ///< the pulse of the thing to carry first, stopped on its own
 
 /// A bin by place: its pictures, where it stands, what it takes and where its machine's
 /// product comes out.
@@ -223,10 +232,13 @@ void Phase6::addTrolley() {
 void Phase6::addShopkeeper() {
     shopkeeper_ = pv::SkeletonNode::create("Shopkeeper_stand.json", "Shopkeeper_stand.atlas");
     shopkeeper_->setScale(-0.62f * RatioX(), 0.62f * RatioY());
-    shopkeeper_->setPosition(design(1520, 123));
+    shopkeeper_->setPosition(shopkeeperAt(1520, 123));
     shopkeeper_->setAnimation(0, "Idle", false);
     add(shopkeeper_, 9);
     reflection_ = addFloorReflection(*shopkeeper_, "Shopkeeper_stand_1");
+    // The yard's paving, seen from above, shows her legs half as long: with the reflection's fade
+    // it ends above the bottom of the screen.
+    reflection_->setScale(1, -kReflectionDepth);
     reflection_->setAnimation(0, "Idle", false);
     shopkeeperLoop_.add(shopkeeper_);
     shopkeeperLoop_.add(reflection_);
@@ -396,7 +408,7 @@ void Phase6::touchMoved(pv::Vec2 p) {
         hint_->HideHint();
         auto& product = *products_[static_cast<size_t>(selected - 7)];
         product.setPosition(p.x, p.y + 100 * RatioY());
-        product.setZ(kProductZ + 2);
+        product.setZ(kHeldProductZ);
         if (product.boundingBox().intersects(trolleyBasket())) loadProduct(selected - 7);
         return;
     }
@@ -443,7 +455,7 @@ void Phase6::touchEnded(pv::Vec2 p) {
         if (productsLoaded == 0) pulseProduct();
         const int bin = selected - 7;
         auto& product = *products_[static_cast<size_t>(bin)];
-        product.setZ(kProductZ);
+        product.setZ(kLetGoProductZ);
         product.setPosition(design(kBins[bin].productRelease));
         selected = -1;
     }
@@ -556,7 +568,7 @@ void Phase6::BegunRedlightmethod() {
     after(2.7f, &Phase6::trollySOund);
     trolley_->run(pv::sequence(pv::delay(2.4f), pv::moveTo(3.0f, design(425, 10))));
     for (auto& tyre : trolleyTyres_) tyre->run(pv::sequence(pv::delay(2.4f), pv::rotateBy(3.0f, -1140)));
-    shopkeeper_->run(pv::sequence(pv::delay(2.4f), pv::moveTo(3.0f, design(920, 127))));
+    shopkeeper_->run(pv::sequence(pv::delay(2.4f), pv::moveTo(3.0f, shopkeeperAt(920, 127))));
 }
 
 void Phase6::binopenAnimation() {
@@ -573,7 +585,7 @@ void Phase6::binopenAnimation() {
     productNumber[b] = previousProduct[b] = drawProduct(previousProduct[b]);
     after(2.0f, &Phase6::binopenSOund);
     if (products_[b]) products_[b]->removeFromParent();
-    // It stands in front of the shopkeeper, who waits beside the right machine, so none is hidden.
+    // It comes out of its machine's door; the shopkeeper waits beside the right one's, so none is hidden.
     auto product = addPicture(*this, look.product(productNumber[b]), look.productStart, kProductZ);
     product->setScale(0);
     product->setTag(7 + bin);
@@ -667,7 +679,7 @@ void Phase6::recycleditedorderchange() {
     after(2.0f, &Phase6::stopTrollySound);
     // The three new things ride out in the trolley, which holds them.
     trolley_->run(pv::sequence(pv::delay(1.0f), pv::moveTo(0.7f, design(1025, 10))));
-    shopkeeper_->run(pv::sequence(pv::delay(1.0f), pv::moveTo(0.7f, design(1520, 127))));
+    shopkeeper_->run(pv::sequence(pv::delay(1.0f), pv::moveTo(0.7f, shopkeeperAt(1520, 127))));
     if (roundsFinished == 0) after(2.0f, &Phase6::funrandomItemGenerate);
     ++roundsFinished;
 }
