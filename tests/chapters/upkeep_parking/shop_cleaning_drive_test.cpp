@@ -8,6 +8,8 @@
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
 
+#include <map>
+
 namespace upkeep_test {
 namespace {
 
@@ -216,6 +218,29 @@ TEST_P(ShopCleaningPlay, ARingMarksOneSpotAndTakesTheBoxOnlyThere) {
     EXPECT_NEAR(shelved->box.cy(), lower.box.cy(), 1);
     EXPECT_TRUE(named("RoundIndication.png").empty());
     p.up(x, y);
+}
+
+// While the truck stands, its driver sits down in the cab: each box shelved shows whole, also
+// on the places of the left unit right behind her head. (Seed 7 gives the left unit the layout
+// whose lower place stands behind the cab.)
+TEST_P(ShopCleaningPlay, ShelvedBoxesShowWholeBesideTheStandingTruck) {
+    Play& p = start(GetParam(), 7);
+    enter(p, kScene);
+    std::map<std::string, float> leastShown;
+    pv::play::playCleaningUntil(p, [&](Play&) {
+        for (const Seen& s : p.pictures()) {
+            if (!numberAfter(s.picture, "Phase4_Box_case") || s.opacity != 250 || s.box.cy() < 320) continue;
+            const auto sight = p.run("sight " + pv::play::xy(s.box.cx(), s.box.cy()) + " " + s.picture)["sight"];
+            if (!sight.is_object()) continue;
+            const float shown = sight["fraction"].get<float>();
+            auto [at, added] = leastShown.emplace(s.picture, shown);
+            if (!added) at->second = std::min(at->second, shown);
+        }
+        return leastShown.size() == 6;
+    });
+    p.shot("cleaning-shelved");
+    ASSERT_EQ(leastShown.size(), 6u) << "six boxes are shelved while the truck stands";
+    for (const auto& [box, shown] : leastShown) EXPECT_GE(shown, 0.95f) << box << " on its shelf";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopCleaningPlay, ::testing::ValuesIn(kScreens), play_test::screenName);
