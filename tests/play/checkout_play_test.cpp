@@ -7,12 +7,15 @@
 #include "checkout/BagPackingView.h"
 #include "checkout/Laser_Print_view.h"
 #include "checkout/Shoping_view.h"
+#include "checkout/checkout_rules.h"
+#include "platform/base/image.h"
 #include "tests/play/game_test.h"
 #include "tools/play/players/carry.h"
 #include "tools/play/players/players.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -165,6 +168,19 @@ TEST_F(CheckoutPlay, TheScaleAndTheTillAnswerAsTheyShould) {
     ASSERT_TRUE(back);
     EXPECT_NEAR(back->box.cx(), bag->box.cx(), 20) << "back on the scale";
     EXPECT_NEAR(back->box.cy(), bag->box.cy(), 20);
+    // Carried to the ring, it drops into the cart: into its basket, tag and all.
+    ASSERT_TRUE(pv::play::carryToRing(p, *back, "a bag carried to the cart"));
+    p.wait(1.2);
+    std::optional<Box> inCart, tag, basket;
+    for (const Seen& s : p.nodes()) {
+        if (s.picture == "Shoppin_cart-up.png") basket = drawnBox(s);
+        if (inCart && !tag && s.picture == "Shoping_prize_tag.png") tag = s.box; // drawn on the bag
+        if (s.picture == back->picture && s.opacity == 254) inCart = s.box;
+    }
+    ASSERT_TRUE(inCart && tag && basket);
+    EXPECT_GE(inCart->y, basket->y) << "the bag hangs below the cart's basket";
+    EXPECT_GE(tag->y, basket->y + 10) << "its tag shows under the basket";
+    EXPECT_LE(inCart->y + inCart->h, basket->y + basket->h) << "the bag stands out of the basket";
     findScenePlay("Shoping_view")->finish(p);
     ASSERT_EQ(p.scene(), "Laser_Print_view");
 
@@ -304,6 +320,46 @@ TEST_P(PieceInTheFingers, StaysOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawer, PieceInTheFingers, ::testing::Values(kIpad, kWidePhone), play_test::screenName);
+
+// The drawer's pictures: every coin and note lies on the floor of its own compartment, clear of
+// the walls, wherever the drawer lays it (its stock) or drops it (the corners of its drop spots).
+TEST(CheckoutArt, EveryPieceLiesOnItsCompartmentsFloor) {
+    auto load = [](const std::string& name) {
+        auto bytes = pv::readFile((std::filesystem::path(PLUMVALE_BAKED_ASSETS) / name).string());
+        return bytes ? pv::decodePng(*bytes) : std::nullopt;
+    };
+    const auto drawer = load("moneyView_door.png");
+    ASSERT_TRUE(drawer);
+    // The floors are pale; walls, edges and the drawer's base are darker.
+    auto onFloor = [&](float x, float y) {
+        const int px = static_cast<int>(x), row = drawer->height - 1 - static_cast<int>(y);
+        if (px < 0 || row < 0 || px >= drawer->width || row >= drawer->height) return false;
+        const uint8_t* c = drawer->row(row) + px * 4;
+        return c[0] + c[1] + c[2] >= 3 * 190;
+    };
+    for (int kind = 1; kind <= checkout::kMoneyKinds; ++kind) {
+        const auto piece = load(checkout::moneyPicture(kind));
+        ASSERT_TRUE(piece);
+        const checkout::MoneyKind& k = checkout::moneyKind(kind);
+        std::vector<pv::Vec2> places;
+        for (const auto& stock : checkout::drawerStock())
+            if (stock.kind == kind) places.push_back(stock.at);
+        for (int x : {k.dropX, k.dropX + k.dropXCount - 1})
+            for (int y : {k.dropY, k.dropY + k.dropYCount - 1})
+                places.push_back({static_cast<float>(x), static_cast<float>(y)});
+        for (const pv::Vec2& at : places) {
+            int off = 0;
+            for (int py = 0; py < piece->height; ++py)
+                for (int px = 0; px < piece->width; ++px)
+                    if (piece->row(py)[px * 4 + 3] > 128 &&
+                        !onFloor(at.x - static_cast<float>(piece->width) / 2 + static_cast<float>(px) + 0.5f,
+                                 at.y + static_cast<float>(piece->height) / 2 - static_cast<float>(py) - 0.5f))
+                        ++off;
+            EXPECT_EQ(off, 0) << checkout::moneyPicture(kind) << " at (" << at.x << ", " << at.y
+                              << ") overhangs its compartment";
+        }
+    }
+}
 
 // A flow the checkout does not know, or a customer code that names nobody: nobody stands at the
 // till, only the baby at the packing, and a candy customer who is nobody still brings candies.

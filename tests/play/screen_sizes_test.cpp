@@ -153,6 +153,7 @@ TEST_P(OnEveryScreen, EveryPieceGoesIntoItsOwnCompartmentOnly) {
             EXPECT_NEAR(right.dropped->cx(), right.fingerX, 10) << what << " drops in beside the finger";
         }
     }
+    p.shot("drawer-full");
 }
 
 // The title: the baby sits in the middle of its pram.

@@ -104,6 +104,7 @@ bool phase7_candyView2::build() {
 
     addBackdrop("candyview2_bg_ipad.png", "candyview2_bg_iphone.png", 1);
     addBackdrop("candyview2_table_ipad.png", "candyview2_table_iphone.png", 3);
+    putNextBesidePrevious(panel());
     addCustomers();
     characterGenerate();
     addTrolley();
