@@ -246,9 +246,8 @@ void BagPackingView::pack(int i) {
     const float k = flow_ == FlowCandy ? 0.9f : flow_ == FlowCake ? 0.35f : 1.0f;
     it.setScale(k);
     if (panel()) panel()->ShowPanel();
-    auto bagPoint = [this](float x, float y) {
-        return bag_->toLocal(toWorld({x * RatioX() + static_cast<float>(I5_Width), y * RatioY()}));
-    };
+    // A design point of this layer, which on wide screens already stands I5_Width to the right.
+    auto bagPoint = [this](float x, float y) { return bag_->toLocal(toWorld(design(x, y))); };
     it.reparent(*bag_, -1);
     it.setPosition(bagPoint(745, 354));
     it.run(pv::sequence(pv::moveTo(0.1s, bagPoint(755, 360)), pv::moveTo(0.2s, bagPoint(745, 260))));
@@ -277,9 +276,7 @@ void BagPackingView::bagIntoTrolley() {
     hint_->HideRoundHint();
     bag_->setTag(InTrolley);
     bag_->setScale(1);
-    auto trolleyPoint = [this](float x, float y) {
-        return trolleyBack_->toLocal(toWorld({x * RatioX() + static_cast<float>(I5_Width), y * RatioY()}));
-    };
+    auto trolleyPoint = [this](float x, float y) { return trolleyBack_->toLocal(toWorld(design(x, y))); };
     bag_->reparent(*trolleyBack_, 1);
     bag_->setPosition(trolleyPoint(900, 490));
     bag_->run(pv::sequence(pv::moveTo(0.1s, trolleyPoint(875, 507)),

@@ -77,8 +77,8 @@ void MoneyCollection::dropPayment() {
 
 pv::Rect MoneyCollection::compartmentOf(int kind) const {
     const pv::Rect& box = moneyKind(kind).compartment;
-    return {box.minX() * RatioX() + static_cast<float>(I5_Width), box.minY() * RatioY(), box.size.width * RatioX(),
-            box.size.height * RatioY()};
+    // In this layer, as the drawer is: on wide screens both already stand I5_Width to the right.
+    return {box.minX() * RatioX(), box.minY() * RatioY(), box.size.width * RatioX(), box.size.height * RatioY()};
 }
 
 void MoneyCollection::hintPieceOne(pv::Vec2 from) {
@@ -134,7 +134,7 @@ void MoneyCollection::funcoinDoneCheck() {
     auto& s = piece(held_);
     s.setZ(39);
     s.setScale(1);
-    pv::Vec2 inDrawer = drawer_->toLocal(toWorld({touch_.x + static_cast<float>(I5_Width), touch_.y + 50}));
+    pv::Vec2 inDrawer = drawer_->toLocal(toWorld({touch_.x, touch_.y + 50}));
     s.reparent(*drawer_, 39);
     s.setPosition(inDrawer);
     placed_[static_cast<size_t>(held_ - 1)] = true;

@@ -32,6 +32,12 @@ void PriceTag::show(const Price& price) {
 }
 
 DigitDisplay::DigitDisplay(pv::Node& parent, const Layout& layout) {
+    // The hundreds place comes first, as it reads.
+    const pv::Vec2 tens = layout.at[0], units = layout.at[1];
+    hundreds_ = parent.add(blackLabel("0", kDisplayFont, layout.size), layout.z);
+    hundreds_->setScale(layout.digitScale);
+    hundreds_->setPosition(tens.x - (units.x - tens.x), tens.y);
+    hundreds_->setVisible(false);
     for (size_t i = 0; i < labels_.size(); ++i) {
         bool point = i == 2;
         auto label = blackLabel(point ? "." : "0", kDisplayFont, layout.size);
@@ -39,23 +45,25 @@ DigitDisplay::DigitDisplay(pv::Node& parent, const Layout& layout) {
         label->setPosition(layout.at[i]);
         labels_[i] = parent.add(label, layout.z);
     }
-    // The tens place holds every whole digit above the units: it grows to the left.
-    pv::Vec2 tens = layout.at[0];
-    float halfWidth = labels_[0]->contentSize().width * layout.digitScale / 2;
-    labels_[0]->setAnchor(1, 0.5f);
-    labels_[0]->setPosition(tens.x + halfWidth, tens.y);
 }
 
 void DigitDisplay::show(const Digits& d) {
-    labels_[0]->setString(std::to_string(d.tens));
+    hundredsDigit_ = d.tens / 10;
+    hundreds_->setString(std::to_string(hundredsDigit_));
+    labels_[0]->setString(std::to_string(d.tens % 10));
     labels_[1]->setString(std::to_string(d.units));
     labels_[3]->setString(std::to_string(d.tenths));
     labels_[4]->setString(std::to_string(d.hundredths));
+    showHundreds();
 }
 
 void DigitDisplay::setVisible(bool on) {
     for (auto& label : labels_) label->setVisible(on);
+    showHundreds();
 }
+
+// Only a whole part of 100 or more lights the hundreds place.
+void DigitDisplay::showHundreds() { hundreds_->setVisible(hundredsDigit_ > 0 && labels_[0]->visible()); }
 
 pv::Ref<pv::Sprite> makeGoodsSprite(const Goods& goods) { return pv::Sprite::create(goods.picture); }
 

@@ -30,8 +30,9 @@ private:
     pv::Ref<pv::Label> whole_, cents_;
 };
 
-/// The four digit labels and the point of a seven-segment display. The tens label is anchored
-/// at its right edge, so a whole part of three digits grows to the left and still fits.
+/// The four digit labels and the point of a seven-segment display, a digit to each place as the
+/// segments stand. A whole part of 100 or more shows its hundreds in one more place left of the
+/// tens, at the same pitch, so that "109.71" reads as one number.
 class DigitDisplay {
 public:
     struct Layout {
@@ -45,11 +46,15 @@ public:
     void show(const Price& price) { show(digitsOf(price)); }
     void zero() { show(Digits{}); }
     void setVisible(bool on);
-    /// The five labels, for actions on them.
+    /// The five labels, for actions on them (the hundreds place follows the tens).
     const std::array<pv::Ref<pv::Label>, 5>& labels() const { return labels_; }
 
 private:
+    void showHundreds();
+
     std::array<pv::Ref<pv::Label>, 5> labels_;
+    pv::Ref<pv::Label> hundreds_;
+    int hundredsDigit_ = 0;
 };
 
 /// The sprite of one item of a flow, dressed as the flow wants it: a cake box gets its ribbon,

@@ -121,7 +121,7 @@ void mainscreen::addPram() {
     baby = shadow->add(pv::SkeletonNode::create("mainBaby.json", "mainBaby.atlas", 1), 12);
     baby->setTimeScale(1);
     baby->setScale(-0.35f, 0.35f);
-    baby->setPosition(shift / 2 + 115, 120);
+    baby->setPosition(115, 120); // in the pram, which keeps its place on the screen
     for (int i = 0; i < 4; ++i) baby->addAnimation(0, "happy", false);
     babyIdealAnimation.add(baby);
     shadow->add(pv::Sprite::create("main_Baby_Cahrt_front-part.png"), 14)->setPosition(115, 142);

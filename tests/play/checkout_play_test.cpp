@@ -7,11 +7,15 @@
 #include "checkout/BagPackingView.h"
 #include "checkout/Laser_Print_view.h"
 #include "checkout/Shoping_view.h"
+#include "checkout/checkout_rules.h"
+#include "platform/base/image.h"
 #include "tests/play/game_test.h"
 #include "tools/play/players/carry.h"
+#include "tools/play/players/players.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -164,39 +168,42 @@ TEST_F(CheckoutPlay, TheScaleAndTheTillAnswerAsTheyShould) {
     ASSERT_TRUE(back);
     EXPECT_NEAR(back->box.cx(), bag->box.cx(), 20) << "back on the scale";
     EXPECT_NEAR(back->box.cy(), bag->box.cy(), 20);
+    // Carried to the ring, it drops into the cart: into its basket, tag and all.
+    ASSERT_TRUE(pv::play::carryToRing(p, *back, "a bag carried to the cart"));
+    p.wait(1.2);
+    std::optional<Box> inCart, tag, basket;
+    for (const Seen& s : p.nodes()) {
+        if (s.picture == "Shoppin_cart-up.png") basket = drawnBox(s);
+        if (inCart && !tag && s.picture == "Shoping_prize_tag.png") tag = s.box; // drawn on the bag
+        if (s.picture == back->picture && s.opacity == 254) inCart = s.box;
+    }
+    ASSERT_TRUE(inCart && tag && basket);
+    EXPECT_GE(inCart->y, basket->y) << "the bag hangs below the cart's basket";
+    EXPECT_GE(tag->y, basket->y + 10) << "its tag shows under the basket";
+    EXPECT_LE(inCart->y + inCart->h, basket->y + basket->h) << "the bag stands out of the basket";
     findScenePlay("Shoping_view")->finish(p);
     ASSERT_EQ(p.scene(), "Laser_Print_view");
 
-    // The scans, a bag at a time at the belt's stop (259 left of the scanner, 207 below it),
-    // until the till shows its total.
-    for (int scanned = 0; scanned < 5;) {
-        auto scanner = p.picture("scanner.png");
-        ASSERT_TRUE(scanner);
-        std::optional<Seen> item;
-        for (Seen& s : p.pictures([](const std::string& n) { return n.starts_with("Shopping_machine_food-bag"); }))
-            if (s.opacity == 255 &&
-                std::hypot(s.box.cx() - scanner->box.cx() + 259, s.box.cy() - scanner->box.cy() + 207) < 90)
-                item = s;
-        if (item && pv::play::carryToRing(p, *item, "a bag held on the scanner", 1.0))
-            ++scanned;
-        else
-            p.wait(0.5);
-        ASSERT_LT(p.time(), 200) << "the bags come to be scanned";
-    }
+    // The scans, a bag at a time at the belt's stop, until the till shows its total.
+    ASSERT_TRUE(pv::play::scanItems(p, 5)) << "the bags come to be scanned";
     p.wait(1.4);
-    // The till's five labels come first, then each bag's tag: whole part, "." and cents.
+    // The till's labels come first, a digit each and the point, then each bag's tag: whole
+    // part, "." and cents.
     std::vector<std::string> shown;
     for (const Seen& s : p.nodes())
         if (s.kind == "text" && s.visible) shown.push_back(s.text);
     ASSERT_GE(shown.size(), 5u + 15u);
+    const size_t tags = shown.size() - 15;
     int sum = 0;
-    for (size_t t = 5; t + 2 < 5 + 15; t += 3) {
+    for (size_t t = tags; t + 2 < shown.size(); t += 3) {
         EXPECT_EQ(shown[t + 1], ".");
         EXPECT_EQ(shown[t + 2].size(), 2u) << "cents in two digits: " << shown[t + 2];
         sum += std::stoi(shown[t]) * 100 + std::stoi(shown[t + 2]);
     }
-    EXPECT_EQ(std::stoi(shown[0] + shown[1]) * 100 + std::stoi(shown[3] + shown[4]), sum)
-        << "the till shows the true sum";
+    std::string till;
+    for (size_t t = 0; t < tags; ++t)
+        if (shown[t] != ".") till += shown[t];
+    EXPECT_EQ(std::stoi(till), sum) << "the till shows the true sum";
     p.shot("checkout-fresh-total");
     ASSERT_TRUE(p.waitForScene("MoneyCollection", 4));
     playToTheEnd(p, "fresh-checked");
@@ -313,6 +320,46 @@ TEST_P(PieceInTheFingers, StaysOnTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Drawer, PieceInTheFingers, ::testing::Values(kIpad, kWidePhone), play_test::screenName);
+
+// The drawer's pictures: every coin and note lies on the floor of its own compartment, clear of
+// the walls, wherever the drawer lays it (its stock) or drops it (the corners of its drop spots).
+TEST(CheckoutArt, EveryPieceLiesOnItsCompartmentsFloor) {
+    auto load = [](const std::string& name) {
+        auto bytes = pv::readFile((std::filesystem::path(PLUMVALE_BAKED_ASSETS) / name).string());
+        return bytes ? pv::decodePng(*bytes) : std::nullopt;
+    };
+    const auto drawer = load("moneyView_door.png");
+    ASSERT_TRUE(drawer);
+    // The floors are pale; walls, edges and the drawer's base are darker.
+    auto onFloor = [&](float x, float y) {
+        const int px = static_cast<int>(x), row = drawer->height - 1 - static_cast<int>(y);
+        if (px < 0 || row < 0 || px >= drawer->width || row >= drawer->height) return false;
+        const uint8_t* c = drawer->row(row) + px * 4;
+        return c[0] + c[1] + c[2] >= 3 * 190;
+    };
+    for (int kind = 1; kind <= checkout::kMoneyKinds; ++kind) {
+        const auto piece = load(checkout::moneyPicture(kind));
+        ASSERT_TRUE(piece);
+        const checkout::MoneyKind& k = checkout::moneyKind(kind);
+        std::vector<pv::Vec2> places;
+        for (const auto& stock : checkout::drawerStock())
+            if (stock.kind == kind) places.push_back(stock.at);
+        for (int x : {k.dropX, k.dropX + k.dropXCount - 1})
+            for (int y : {k.dropY, k.dropY + k.dropYCount - 1})
+                places.push_back({static_cast<float>(x), static_cast<float>(y)});
+        for (const pv::Vec2& at : places) {
+            int off = 0;
+            for (int py = 0; py < piece->height; ++py)
+                for (int px = 0; px < piece->width; ++px)
+                    if (piece->row(py)[px * 4 + 3] > 128 &&
+                        !onFloor(at.x - static_cast<float>(piece->width) / 2 + static_cast<float>(px) + 0.5f,
+                                 at.y + static_cast<float>(piece->height) / 2 - static_cast<float>(py) - 0.5f))
+                        ++off;
+            EXPECT_EQ(off, 0) << checkout::moneyPicture(kind) << " at (" << at.x << ", " << at.y
+                              << ") overhangs its compartment";
+        }
+    }
+}
 
 // A flow the checkout does not know, or a customer code that names nobody: nobody stands at the
 // till, only the baby at the packing, and a candy customer who is nobody still brings candies.

@@ -58,15 +58,16 @@ protected:
     }
     Play& play() { return game_->play(); }
     /// The box of what a picture on the screen draws (its pixels that are not clear), which need
-    /// not be its whole box: a thing may lie off the middle of its picture.
-    std::optional<pv::play::Box> drawnBox(const pv::play::Seen& seen) {
+    /// not be its whole box: a thing may lie off the middle of its picture. A soft shadow counts
+    /// with a lower `opacity`.
+    std::optional<pv::play::Box> drawnBox(const pv::play::Seen& seen, int opacity = 128) {
         auto bytes = pv::readFile((std::filesystem::path(PLUMVALE_BAKED_ASSETS) / seen.picture).string());
         auto image = bytes ? pv::decodePng(*bytes) : std::nullopt;
         if (!image) return std::nullopt;
         int x0 = image->width, x1 = -1, y0 = image->height, y1 = -1;
         for (int y = 0; y < image->height; ++y)
             for (int x = 0; x < image->width; ++x)
-                if (image->row(y)[x * 4 + 3] > 128) {
+                if (image->row(y)[x * 4 + 3] > opacity) {
                     x0 = std::min(x0, x), x1 = std::max(x1, x);
                     y0 = std::min(y0, y), y1 = std::max(y1, y);
                 }

@@ -129,6 +129,7 @@ std::optional<float> Play::sightOf(const std::string& picture, float x, float y,
 }
 
 std::optional<float> Play::expectInSight(const std::string& picture, float x, float y, Moment moment, float reach) {
+    if (handling_) handling_(moment, picture);
     const SightRule& rule = processSightRule();
     const json sight = measureSight(picture, x, y, reach);
     if (!sight.is_object()) return std::nullopt;

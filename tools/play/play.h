@@ -136,6 +136,11 @@ public:
     /// The rule of this process: PLUMVALE_SIGHT where it is set, else the project's default.
     static SightRule sightRule();
     static void setSightRule(SightRule rule);
+    /// Called at each moment the in-sight check looks at a thing a child handles, before it is
+    /// measured and whatever the rule: the tour takes its pictures of handling there.
+    void watchHandling(std::function<void(Moment, const std::string& picture)> watcher) {
+        handling_ = std::move(watcher);
+    }
 
     /// Every event since the play began (scene, effect, music, host, missing), as the driver gave them.
     const std::vector<json>& events() const { return events_; }
@@ -176,6 +181,7 @@ public:
 
 private:
     void checkLoops(const json& answer, const std::string& from);
+    std::function<void(Moment, const std::string&)> handling_;
     // The driver's `sight` answer for that picture where it is still there, or null.
     json measureSight(const std::string& picture, float x, float y, float reach);
 

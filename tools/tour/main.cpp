@@ -3,10 +3,12 @@
 //   plumvale-tour --out DIR [--size 1024x768] [--settle 4] [--assets DIR]
 //
 // On one screen size (one game a process) it brings the game into every scene that has a
-// player, as the scene's play test does, lets it settle and saves NN-SCENE-WxH-a.png; where the
-// scene's player can finish it and the scene is the end of its chapter, it also saves the end
-// as ...-b.png. A scene that cannot be reached is reported and skipped, and the tour goes on
-// from wherever the game stands. Exits 1 when any scene was skipped.
+// player, as the scene's play test does, lets it settle and saves NN-SCENE-WxH-a.png. Its player
+// then plays it, and the tour saves a few moments of handling as ...-h1.png to ...-h3.png: the
+// first thing carried, and each later one carried a while after the last picture (a scene's
+// later stages). Where the scene is the end of its chapter, it also saves the end as ...-z.png. A scene that cannot be
+// reached is reported and skipped, and the tour goes on from wherever the game stands. Exits 1 when any scene was
+// skipped.
 
 #include "hosts/common/cli.h"
 #include "hosts/common/host_options.h"
@@ -27,6 +29,27 @@ struct Tour {
     double settle = 4;
     int skipped = 0;
 
+    // A picture of handling halfway along a carry: the second look the in-sight check takes at
+    // it, after the one at its start.
+    static constexpr int kLookOfTheShot = 2;
+    static constexpr int kHandlingShots = 3;
+    static constexpr double kBetweenHandlingShots = 15;
+
+    /// Takes the pictures of handling in scene `index` while its player plays it.
+    void watchHandling(Play& play, size_t index, const std::string& scene) {
+        play.watchHandling([this, &play, index, scene, taken = 0, last = 0.0, looks = 0](pv::play::Moment moment,
+                                                                                         const std::string&) mutable {
+            if (moment != pv::play::Moment::Carry) {
+                looks = 0;
+                return;
+            }
+            if (++looks != kLookOfTheShot || taken >= kHandlingShots) return;
+            if (taken > 0 && play.time() - last < kBetweenHandlingShots) return;
+            last = play.time();
+            shot(play, index, scene, ("h" + std::to_string(++taken)).c_str());
+        });
+    }
+
     void shot(Play& play, size_t index, const std::string& scene, const char* part) {
         char number[8];
         std::snprintf(number, sizeof number, "%02zu", index + 1);
@@ -44,9 +67,12 @@ struct Tour {
                 play.wait(settle);
                 shot(play, i, scene.name, "a");
                 if (scene.standIn) continue;
+                watchHandling(play, i, scene.name);
                 scene.finish(play);
-                if (play.scene() == scene.name) shot(play, i, scene.name, "b");
+                play.watchHandling({});
+                if (play.scene() == scene.name) shot(play, i, scene.name, "z");
             } catch (const std::exception& e) {
+                play.watchHandling({});
                 std::fprintf(stderr, "tour: %s on %s skipped: %s\n", scene.name.c_str(), play.screen().text().c_str(),
                              e.what());
                 ++skipped;

@@ -123,6 +123,15 @@ bool Phase_1::overDropBox(const pv::Node& carried, const pv::Node& dropBox, floa
     return box.intersects(target) || finger.intersects(target);
 }
 
+// How far above the finger a thing taken there rides while carried: `lift`, but no more than
+// lets it show whole under the top of the screen, so that one taken from the top row does not
+// leave the screen as the finger takes it. It keeps that height above the finger to the end.
+float Phase_1::liftFrom(const pv::Node& thing, pv::Vec2 finger, float lift) const {
+    const pv::Node& parent = *thing.parent();
+    float top = parent.toLocal(toWorld(design(0, 768))).y - thing.boundingBox().size.height / 2;
+    return std::clamp(top - finger.y, 0.0f, lift);
+}
+
 pv::Vec2 Phase_1::toStall(pv::Vec2 scenePoint) const {
     return stallLayer_->worldToNode().apply(nodeToWorld().apply(scenePoint));
 }
@@ -198,7 +207,9 @@ void Phase_1::buildTrolley() {
         tyre->run(pv::forever(pv::rotateTo(3s, 720)));
     }
     addPicture(*trolley_, "Phase_1_Cart_back-part.png", {164, 154}, 11, Fit::None);
-    for (int i = 1; i <= stall::kRotten; ++i)
+    // They lie in a heap, and a finger takes the lowest-numbered one under it: added last to
+    // first, that is the one on top, the one the child sees under the finger.
+    for (int i = stall::kRotten; i >= 1; --i)
         replacements_[static_cast<size_t>(i)] =
             addPicture(*trolley_, kItemPicture(places_[static_cast<size_t>(i)]), replacementSpot(), 13, Fit::None);
     addPicture(*trolley_, "Phase_1_Cart_front-part.png", {150, 163}, 14, Fit::None);
@@ -373,6 +384,7 @@ void Phase_1::touchBegan(pv::Vec2 p) {
             hint_->RoundHint(design(kBinRing), 0);
             sound::effect("Tap button.mp3");
             heldIndex_ = i;
+            lift_ = liftFrom(bad, s, 100 * RatioY() + static_cast<float>(I5_Width) / 2);
             hint_->HideHint();
             heldKind_ = kRotten;
             hintStage_ = 1;
@@ -384,6 +396,7 @@ void Phase_1::touchBegan(pv::Vec2 p) {
             cancel(&Phase_1::Hint_Animation);
             sound::effect("put sound.mp3");
             heldIndex_ = i;
+            lift_ = liftFrom(fresh, t, 100 + static_cast<float>(I5_Width));
             hint_->HideHint();
             heldKind_ = kReplacement;
             hintStage_ = 2;
@@ -398,6 +411,7 @@ void Phase_1::touchBegan(pv::Vec2 p) {
         sound::stop(customerVoice_);
         sound::effect("put sound.mp3");
         heldIndex_ = j;
+        lift_ = liftFrom(item(j), s, 100 * RatioY() + static_cast<float>(I5_Width));
         hint_->HideHint();
         hint_->RoundHint(design(cartRingX_, 253), 0);
         hintStage_ = 3;
@@ -410,20 +424,19 @@ void Phase_1::touchMoved(pv::Vec2 p) {
     if (i >= 1 && i <= stall::kRotten && heldKind_ == kRotten) {
         auto& bad = *rotten_[static_cast<size_t>(i)];
         bad.setZ(100);
-        bad.setPosition(s + pv::Vec2{0, 100 * RatioY() + static_cast<float>(I5_Width) / 2});
-        if (overDropBox(bad, *binDropBox_, 100 * RatioY() + static_cast<float>(I5_Width) / 2)) acceptRotten(i);
+        bad.setPosition(s + pv::Vec2{0, lift_});
+        if (overDropBox(bad, *binDropBox_, lift_)) acceptRotten(i);
     } else if (i >= 1 && i <= stall::kRotten && heldKind_ == kReplacement) {
         auto& fresh = *replacements_[static_cast<size_t>(i)];
-        fresh.setPosition(t + pv::Vec2{0, 100 + static_cast<float>(I5_Width)});
+        fresh.setPosition(t + pv::Vec2{0, lift_});
         // The place takes it when it lies around the finger or the fruit above it.
         pv::Rect around{{s.x - 60 * RatioX(), s.y - 50 * RatioY()}, {120 * RatioX(), 200 * RatioY()}};
         if (around.contains(item(places_[static_cast<size_t>(i)]).position())) acceptReplacement(i);
     } else if (i >= 1 && heldKind_ == kStallItem) {
         auto& food = item(i);
         food.setZ(100);
-        food.setPosition(s + pv::Vec2{0, 100 * RatioY() + static_cast<float>(I5_Width)});
-        if (overDropBox(food, *cartDropBox_, 100 * RatioY() + static_cast<float>(I5_Width)) && list_->cartTakes(i))
-            acceptPick(i);
+        food.setPosition(s + pv::Vec2{0, lift_});
+        if (overDropBox(food, *cartDropBox_, lift_) && list_->cartTakes(i)) acceptPick(i);
     }
     stageChangeTest();
     if (list_->done() && !finished_) finish();

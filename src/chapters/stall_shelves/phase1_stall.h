@@ -76,6 +76,7 @@ private:
 
     pv::Vec2 toStall(pv::Vec2 scenePoint) const;
     pv::Vec2 toTrolley(pv::Vec2 scenePoint) const;
+    float liftFrom(const pv::Node& thing, pv::Vec2 finger, float lift) const;
     static pv::Vec2 replacementSpot();
     static bool overDropBox(const pv::Node& carried, const pv::Node& dropBox, float carriedAbove);
     pv::Sprite& item(int n) const { return *items_[static_cast<size_t>(n)]; }
@@ -91,6 +92,7 @@ private:
 
     int heldKind_ = kRotten;
     int heldIndex_ = 0;
+    float lift_ = 0; // how far above the finger the held thing rides
     int lastSuccess_ = 0;
     int actionCounter_ = 0;
     int hintStage_ = 1;

@@ -129,11 +129,12 @@ const std::array<pv::Vec2, kItems + 1> kHomePoints{{
 
 StallDraw StallDraw::draw() {
     StallDraw d;
-    auto rotten = chance::distinct(kRotten, kPageOneKinds);
+    // Each draw is one of the kinds but the hidden one, numbered past it.
+    auto skipHidden = [](int k) { return k >= kBehindTheStallKeepers ? k + 1 : k; };
+    auto rotten = chance::distinct(kRotten, kPageOneKinds - 1);
     auto wanted = chance::distinct(kWanted, kKinds - 1);
-    std::copy(rotten.begin(), rotten.end(), d.rotten.begin());
-    std::transform(wanted.begin(), wanted.end(), d.wanted.begin(),
-                   [](int k) { return k >= kBehindTheMother ? k + 1 : k; });
+    std::transform(rotten.begin(), rotten.end(), d.rotten.begin(), skipHidden);
+    std::transform(wanted.begin(), wanted.end(), d.wanted.begin(), skipHidden);
     return d;
 }
 

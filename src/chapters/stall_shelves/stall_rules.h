@@ -37,14 +37,15 @@ int placeOfRottenKind(FoodKind kind);
 /// Where each stall item stands in the stall layer, indexed 1 to 96 (0 unused).
 extern const std::array<pv::Vec2, kItems + 1> kHomePoints;
 
-/// The kind in the bottom crate at the stall's left end: in the third stage the mother stops
-/// with her cart right in front of it and, as she stays put on the screen while the stall
-/// scrolls, hides it at every scroll step. Her list never asks for it.
-inline constexpr FoodKind kBehindTheMother = 9;
+/// The kind in the bottom crate at the stall's left end, which someone always stands in front
+/// of: the shopkeeper in the first two stages, the mother with her cart in the third, who stays
+/// put on the screen while the stall scrolls. Neither draw gives it, so no rotten item, empty
+/// place or list entry is ever one that the child cannot see.
+inline constexpr FoodKind kBehindTheStallKeepers = 9;
 
 /// What the stall's build draws: five distinct page-1 kinds that are rotten, and five distinct
-/// kinds on the mother's list, of all 24 but the one behind her (a kind may be both). Indexed
-/// from 0.
+/// kinds on the mother's list, of all 24 (a kind may be both); neither draws the kind behind
+/// the stall keepers. Indexed from 0.
 struct StallDraw {
     std::array<FoodKind, kRotten> rotten{};
     std::array<FoodKind, kWanted> wanted{};

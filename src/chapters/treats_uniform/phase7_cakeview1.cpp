@@ -41,10 +41,7 @@ bool phase7_cakeview1::build() {
     phase7_view = 1;
     burstA_ = addParticleBurst(200);
     burstB_ = addParticleBurst(200);
-    if (auto* panel = addSettingPanel().get()) {
-        auto* previous = panel->previousItem();
-        previous->setPosition(previous->x() + 650 * RatioX(), previous->y() + 5 * RatioY());
-    }
+    addSettingPanel();
 
     after(0.8s, &phase7_cakeview1::Start_vocal);
     every(1.0s, &phase7_cakeview1::Done_check);
@@ -73,6 +70,8 @@ bool phase7_cakeview1::build() {
         x());
     done_ = addPicture(*this, "phase10_Done.png", doneButtonPlace(*this), 0, Fit::Mean);
     done_->setTag(treats::tag::kDone);
+    // Previous leaves the gear's side, where the cake stand's top stands, for the top right.
+    lineUpTopRow(panel(), *done_, true);
 
     picker_->selectedButton(1);
     create_Thumb();

@@ -77,6 +77,7 @@ bool phase7_cakeview2::build() {
     slideInPicker();
     done_ = addPicture(*this, "phase10_Done.png", doneButtonPlace(*this), 2, Fit::Mean);
     done_->setTag(treats::tag::kDone);
+    lineUpTopRow(panel(), *done_, false);
 
     addBubble();
     for (auto& view : boxes_) {

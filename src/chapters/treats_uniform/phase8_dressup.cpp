@@ -26,21 +26,20 @@ constexpr const char* kPhotoFile = "Image_Save.png";
 constexpr int kCharacterZ = 1;
 constexpr int kBodyZ = 0;
 
-// Each garment category: thumbnails, the garment's picture, where it flies, where the sparkle
-// shows and how the cashier answers.
+// Each garment category: thumbnails, the garment's picture and how the cashier answers. A
+// garment flies to where she wears it and sparkles there (wornPlace).
 struct Garment {
     NameFormat thumb;   ///< the wardrobe's thumbnails, by option
     NameFormat picture; ///< the garment on the cashier, by option
-    pv::Vec2 flyTo, sparkle;
     const char* answer = nullptr;
 };
 constexpr std::array<Garment, 6> kGarments{{
     {},
-    {{"phase8_cap_panel0%d.png", {1, 6}}, {"phase8_cap0%d.png", {1, 6}}, {500, 685}, {457, 642}, "Left_Happy"},
-    {{"phase8_apron_panel0%d.png", {1, 6}}, {"phase8_apron0%d.png", {1, 6}}, {510, 395}, {481, 444}, "Happy"},
-    {{"phase8_top_panel0%d.png", {1, 5}}, {"phase8_tops0%d.png", {1, 5}}, {510, 520}, {481, 444}, "Down"},
-    {{"phase8_bottom_panel0%d.png", {1, 5}}, {"phase8_bottom0%d.png", {1, 5}}, {485, 320}, {481, 362}, "Idle_EB"},
-    {{"phase8_shoes_panel0%d.png", {1, 6}}, {"phase8_shoes0%d.png", {1, 6}}, {485, 175}, {441, 159}, "Down"},
+    {{"phase8_cap_panel0%d.png", {1, 6}}, {"phase8_cap0%d.png", {1, 6}}, "Left_Happy"},
+    {{"phase8_apron_panel0%d.png", {1, 6}}, {"phase8_apron0%d.png", {1, 6}}, "Happy"},
+    {{"phase8_top_panel0%d.png", {1, 5}}, {"phase8_tops0%d.png", {1, 5}}, "Down"},
+    {{"phase8_bottom_panel0%d.png", {1, 5}}, {"phase8_bottom0%d.png", {1, 5}}, "Idle_EB"},
+    {{"phase8_shoes_panel0%d.png", {1, 6}}, {"phase8_shoes0%d.png", {1, 6}}, "Down"},
 }};
 constexpr const char* kDefaultTop = "phase8_Default_top.png";
 constexpr const char* kDefaultBottom = "phase8_default_bottom.png";
@@ -170,7 +169,7 @@ void phase8_dressup::addCharacter() {
     character_->setAnimation(0, "Idle", true);
 
     body_ = addPicture(*this, "phase8_character_body.png", {512, 384}, kBodyZ);
-    addPicture(*body_, "phase8_character_shadow.png", {80 + static_cast<float>(I5_Width), 12}, -1, Fit::None);
+    addPicture(*body_, "phase8_character_shadow.png", {80, 12}, -1, Fit::None); // moves with her, as her layer does
     layers_[Bottom] = addPicture(*body_, kDefaultBottom, {131.8f, 175}, 0, Fit::None);
     layers_[Top] = addPicture(*body_, kDefaultTop, {159, 367}, 0, Fit::None);
     layers_[Apron] = addPicture(*body_, "phase8_apron01.png", {143, 235}, 0, Fit::None, 0);
@@ -239,9 +238,19 @@ void phase8_dressup::tapGarment(int category, int k, pv::Vec2 p) {
     flyer_->setPosition(p);
     flyer_->stopAllActions();
     flyer_->setScale(0);
-    flyer_->run(pv::sequence(pv::spawn(pv::moveTo(0.5s, design(garment.flyTo)), pv::scaleTo(0.5s, RatioMean())),
+    flyer_->run(pv::sequence(pv::spawn(pv::moveTo(0.5s, wornPlace(category)), pv::scaleTo(0.5s, RatioMean())),
                              pv::scaleTo(0, 0)));
     after(0.5s, &phase8_dressup::Set_texture);
+}
+
+// The middle of a category's garment where the cashier wears it, in this layer: the cap on her
+// hair, the others on the body picture.
+pv::Vec2 phase8_dressup::wornPlace(int category) const {
+    const pv::Node* worn =
+        category == Cap ? static_cast<const pv::Node*>(cap_.get()) : layers_[static_cast<size_t>(category)].get();
+    if (!worn) return toLocal(character_->toWorld({}));
+    const pv::Size size = worn->contentSize();
+    return toLocal(worn->toWorld({size.width / 2, size.height / 2}));
 }
 
 // Puts garment k of a category on the cashier; 0 goes back to what she wore at first.
@@ -271,7 +280,7 @@ void phase8_dressup::Set_texture() {
     int k = chosen_[static_cast<size_t>(currentCategory_)];
     if (k == 0) return;
     wear(currentCategory_, k);
-    sparkle_->setPosition(design(kGarments[static_cast<size_t>(currentCategory_)].sparkle));
+    sparkle_->setPosition(wornPlace(currentCategory_));
     sparkle_->resetSystem();
     character_->clearTracks();
     character_->setToSetupPose();

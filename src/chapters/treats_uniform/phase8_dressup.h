@@ -55,6 +55,7 @@ private:
     void tapGarment(int category, int k, pv::Vec2 p);
     void tapDone();
     void wear(int category, int k);
+    pv::Vec2 wornPlace(int category) const;
     void raiseCharacter(bool raised);
     bool saveScene(int width, int height);
 

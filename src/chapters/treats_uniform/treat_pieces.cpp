@@ -140,7 +140,7 @@ PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::
     layout.panels = {{{940, 381}, {791, 381}}};
     // Low enough that the previous-chapter button, which the cake scene moves above the picker,
     // leaves the whole arrow to the child's finger on every screen.
-    layout.upAt = {798, 631};
+    layout.upAt = {798, 626};
     layout.downAt = {798, 93};
     layout.z = z;
     return layout;
@@ -149,6 +149,20 @@ PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::
 pv::Vec2 doneButtonPlace(const pv::Node& layer) {
     constexpr pv::Vec2 kDoneAt{886, 716};
     return {kDoneAt.x - layer.x() / RatioX(), kDoneAt.y};
+}
+
+void lineUpTopRow(SettingPanel* panel, pv::Sprite& done, bool withPrevious) {
+    if (!panel || !done.parent()) return;
+    panel->keepControlsOnScreen(); // next where the screen shows it
+    const pv::Rect next = panel->nextItem()->worldBox();
+    if (next.empty()) return; // no next chapter: the places stay
+    const pv::Rect doneBox = done.worldBox();
+    const pv::Vec2 doneAt{next.minX() - doneBox.size.width / 2, doneBox.midY()};
+    done.setPosition(done.parent()->toLocal(doneAt));
+    if (!withPrevious) return;
+    auto* previous = panel->previousItem();
+    const float previousX = doneAt.x - doneBox.size.width / 2 - previous->worldBox().size.width / 2;
+    previous->setPosition(previous->parent()->toLocal({previousX, next.midY()}));
 }
 
 pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const std::string& file, float scale, int z) {
@@ -167,6 +181,16 @@ void moveControlsToCorners(SettingPanel* panel) {
     column->setX(column->x() + 914 * RatioX() + 2 * wide);
     panel->previousItem()->setPosition(55 * RatioX() - wide, 60 * RatioY());
     panel->nextItem()->setPosition(969 * RatioX() + wide, 60 * RatioY());
+}
+
+void putNextBesidePrevious(SettingPanel* panel) {
+    if (!panel) return;
+    panel->keepControlsOnScreen(); // previous where the screen shows it
+    const pv::Rect previous = panel->previousItem()->worldBox();
+    auto* next = panel->nextItem();
+    const pv::Rect nextBox = next->worldBox();
+    if (previous.empty() || nextBox.empty() || !next->parent()) return; // no such chapter: the places stay
+    next->setPosition(next->parent()->toLocal({previous.maxX() + nextBox.size.width / 2, previous.midY()}));
 }
 
 void cakeAppreciation(SceneLock& vocalFlag) {

@@ -63,10 +63,16 @@ private:
 PickerLayout cakePickerLayout(std::vector<int> optionCounts, std::function<std::string(int, int)> thumb,
                               NameFormat buttonOff, NameFormat buttonOn, int z);
 
-/// Where the cake scenes' Done button stands in `layer`: at its place on the 4:3 screen, between
-/// the panel's previous and next buttons, whatever the layer's wide-screen shift (the panel's
-/// bigger buttons on the wide phones leave it no room further right).
+/// Where the cake scenes' Done button is made in `layer`: its place on the 4:3 screen, whatever
+/// the layer's wide-screen shift; lineUpTopRow then puts it beside the panel's next button.
 pv::Vec2 doneButtonPlace(const pv::Node& layer);
+
+/// The top right of the cake scenes: the panel's next button where the panel puts it, the Done
+/// button on its left and, in cake making (`withPrevious`), the panel's previous button on
+/// Done's left, box against box, previous at next's height. On the wide phones the panel's
+/// buttons are bigger, and fixed places would make the three overlap and lift previous over
+/// the top edge of the screen.
+void lineUpTopRow(SettingPanel* panel, pv::Sprite& done, bool withPrevious);
 
 /// The sparkle that restarts where an option lands: made stopped, parked off screen.
 pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const std::string& file, float scale, int z);
@@ -74,6 +80,11 @@ pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const 
 /// The candy scenes keep the counter free: the gear goes to the top right, previous and next
 /// to the bottom corners.
 void moveControlsToCorners(SettingPanel* panel);
+
+/// The candy bags' counter runs into the bottom right corner, where jar 8 stands on it: the
+/// panel's next button stands beside previous in the bottom left instead, box against box.
+/// Call it once the layer has its wide-screen shift.
+void putNextBesidePrevious(SettingPanel* panel);
 
 /// The cake scenes' answer to an option put on: a sparkle sound, then, unless a voice plays,
 /// a praise line that holds the voice lock for 2.5 s. The praise is drawn either way.

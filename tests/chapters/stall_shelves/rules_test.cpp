@@ -42,7 +42,7 @@ TEST(StallDraw, DrawsDistinctKindsFromTheirRanges) {
         EXPECT_GE(*rotten.begin(), 1);
         EXPECT_LE(*rotten.rbegin(), 12);
         EXPECT_LE(*wanted.rbegin(), 24);
-        EXPECT_FALSE(wanted.count(stall::kBehindTheMother)) << "the list asks for nothing hidden behind the mother";
+        EXPECT_FALSE(wanted.count(stall::kBehindTheStallKeepers)) << "the list asks for nothing hidden";
     }
 }
 

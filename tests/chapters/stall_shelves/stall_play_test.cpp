@@ -5,11 +5,15 @@
 // the pulsing next button.
 
 #include "app/globals.h"
+#include "chapters/stall_shelves/stall_rules.h"
+#include "platform/base/random.h"
 #include "tests/play/game_test.h"
 #include "tools/play/players/carry.h"
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <set>
 
 namespace play_test {
@@ -37,7 +41,8 @@ protected:
         pv::play::glideTo(p, *held, x, y, steps);
         pv::play::letGo(p, *held);
     }
-    /// The fresh items in the shopkeeper's trolley, and for each the gap that its food left on the stall.
+    /// The fresh items in the shopkeeper's trolley, the top of their heap first, and for each the
+    /// gap that its food left on the stall.
     static std::vector<std::pair<Seen, Box>> trolleyAndGaps(Play& p) {
         std::vector<Seen> seen = p.nodes();
         auto trolley = std::find_if(seen.begin(), seen.end(), [](const Seen& s) {
@@ -45,7 +50,8 @@ protected:
         });
         std::vector<std::pair<Seen, Box>> found;
         if (trolley == seen.end()) return found;
-        for (const Seen& fresh : seen) {
+        for (auto top = seen.rbegin(); top != seen.rend(); ++top) {
+            const Seen& fresh = *top;
             if (!startsWith(fresh.picture, kFresh) || fresh.opacity != 255 || !fresh.touchable() ||
                 !trolley->box.contains(fresh.box.cx(), fresh.box.cy()))
                 continue;
@@ -94,9 +100,9 @@ TEST_P(StallPlay, WrongMovesGoBackAndTheGoodsReachTheNextButton) {
     p.wait(1.0); // the trolley has stopped
     fresh = trolleyAndGaps(p);
     p.shot("stall-trolley");
+    // The gap farthest to the side of its own, which a drop there is nowhere near.
     auto farthest = std::max_element(fresh.begin(), fresh.end(), [&](const auto& a, const auto& b) {
-        return std::hypot(a.second.cx() - fresh[0].second.cx(), a.second.cy() - fresh[0].second.cy()) <
-               std::hypot(b.second.cx() - fresh[0].second.cx(), b.second.cy() - fresh[0].second.cy());
+        return std::abs(a.second.cx() - fresh[0].second.cx()) < std::abs(b.second.cx() - fresh[0].second.cx());
     });
     carry(p, fresh[0].first, farthest->second.cx(), farthest->second.cy());
     p.wait(0.6);
@@ -159,6 +165,135 @@ TEST_P(StallPlay, WrongMovesGoBackAndTheGoodsReachTheNextButton) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StallPlay, ::testing::Values(kIpad, kWidePhone), screenName);
+
+// What the stall asks the child to take stands in sight where she takes it: each rotten item
+// with the shopkeeper in front of the stall, each fresh item in the trolley, and on the list
+// only kinds of which some item shows at some step of the scroll, past the mother before it.
+// No shelf lip cuts a fruit in half, and nothing taken from the top row leaves the screen. The
+// kinds the stall may draw are exactly the kinds in sight.
+class StallInSight : public StallPlay {
+protected:
+    void SetUp() override {
+        ruleBefore_ = Play::sightRule();
+        report_ = ::testing::TempDir() + "stall-sight-" + GetParam().text() + ".jsonl";
+        std::filesystem::remove(report_);
+        Play::setSightRule({pv::play::SightRule::Report, report_});
+    }
+    /// The shortfalls that the players' own checks met: what they took, carried or were shown.
+    std::string shortfalls() const { return pv::readFile(report_).value_or(""); }
+    void TearDown() override {
+        Play::setSightRule(ruleBefore_);
+        StallPlay::TearDown();
+    }
+    /// Every kind that the stall's build can give, as rotten or as listed, over many builds.
+    static std::pair<std::set<int>, std::set<int>> drawableKinds() {
+        pv::random::seed(5);
+        std::set<int> rotten, listed;
+        for (int build = 0; build < 500; ++build) {
+            auto d = stall::StallDraw::draw();
+            rotten.insert(d.rotten.begin(), d.rotten.end());
+            listed.insert(d.wanted.begin(), d.wanted.end());
+        }
+        return {rotten, listed};
+    }
+    /// How much the stall item shows at its home, the stall scrolled `step` times.
+    static std::optional<float> itemSight(Play& p, int item, int step) {
+        pv::Vec2 home = stall::kHomePoints[static_cast<size_t>(item)];
+        return p.sightOf(std::string(kFresh) + std::to_string(item) + ".png",
+                         home.x - 256.0f * static_cast<float>(step), home.y, 2);
+    }
+    /// The share of the stall item at its home that the shelves' front lips hide.
+    static float underTheLips(Play& p, int item, int step) {
+        pv::Vec2 home = stall::kHomePoints[static_cast<size_t>(item)];
+        auto answer = p.run("sight " + pv::play::xy(home.x - 256.0f * static_cast<float>(step), home.y) + " " + kFresh +
+                            std::to_string(item) + ".png");
+        float share = 0;
+        if (answer["sight"].is_object())
+            for (const auto& hider : answer["sight"]["hidden_by"])
+                if (hider["what"] == "Stall1_up-part.png") share += hider["share"].get<float>();
+        return share;
+    }
+
+private:
+    pv::play::SightRule ruleBefore_;
+    std::string report_;
+};
+
+TEST_P(StallInSight, EveryKindTheStallMayAskForShowsWhereItIsTaken) {
+    const auto [rottenKinds, listedKinds] = drawableKinds();
+    Play& p = start(GetParam(), 11);
+    findScenePlay("Phase_1")->enter(p);
+    p.wait(8.0); // the shopkeeper stands in front of the stall
+
+    // Stage 1: each page-1 kind's place, rotten or fresh, at its best over a few of her poses.
+    std::map<int, float> place;
+    for (int look = 0; look < 6; ++look, p.wait(0.5))
+        for (int kind = 1; kind <= stall::kPageOneKinds; ++kind) {
+            const int item = stall::placeOfRottenKind(kind);
+            const pv::Vec2 at = stall::kHomePoints[static_cast<size_t>(item)];
+            auto shows = p.sightOf("Stall1_Bad_food" + std::to_string(kind) + ".png", at.x, at.y, 2);
+            if (!shows) shows = itemSight(p, item, 0);
+            place[kind] = std::max(place[kind], shows.value_or(0));
+        }
+    for (int kind = 1; kind <= stall::kPageOneKinds; ++kind) {
+        EXPECT_EQ(rottenKinds.count(kind) == 1, place[kind] >= Play::kLeastInSight)
+            << "kind " << kind << ": its place shows " << place[kind] << " with the shopkeeper standing by";
+    }
+    for (int guard = 0; guard < 40; ++guard) {
+        auto left = p.pictures([](const std::string& n) { return startsWith(n, "Stall1_Bad_food"); });
+        auto bad = std::find_if(left.begin(), left.end(), [](const Seen& s) { return s.opacity == 255; });
+        if (bad == left.end()) break;
+        if (!pv::play::carryToRing(p, *bad, "a rotten item carried to the bin")) p.wait(0.5);
+    }
+
+    // Stage 2: the item on top of the trolley's heap shows, over the trolley's front board.
+    std::vector<std::pair<Seen, Box>> fresh;
+    for (int guard = 0; guard < 40 && fresh.size() < 5; ++guard) {
+        p.wait(0.5);
+        fresh = trolleyAndGaps(p);
+    }
+    ASSERT_EQ(fresh.size(), 5u);
+    p.wait(1.0); // the trolley has stopped
+    for (fresh = trolleyAndGaps(p); !fresh.empty(); fresh = trolleyAndGaps(p)) {
+        const auto& [item, gap] = fresh.front();
+        EXPECT_GE(p.sightOf(item.picture, item.box.cx(), item.box.cy(), 2).value_or(0), Play::kLeastInSight)
+            << item.picture << " on top of the heap in the trolley";
+        carry(p, item, gap.cx(), gap.cy());
+        p.wait(0.7);
+    }
+
+    // Stage 3: at each step of the scroll, no shelf lip hides more of an item than its feet; a
+    // kind of which some item shows at some step can be taken.
+    for (int guard = 0; guard < 60 && !p.picture("cart-play-R.png"); ++guard) p.wait(0.5);
+    p.wait(3.5); // the mother has come in and touch is on
+    std::map<int, float> kind;
+    for (int step = 0; step <= 4; ++step) {
+        for (int item = 1; item <= stall::kItems; ++item) {
+            const float x = stall::kHomePoints[static_cast<size_t>(item)].x - 256.0f * static_cast<float>(step);
+            if (x < 32 || x > 992) continue;
+            const float shows = itemSight(p, item, step).value_or(0);
+            kind[stall::kindOfItem(item)] = std::max(kind[stall::kindOfItem(item)], shows);
+            EXPECT_LE(underTheLips(p, item, step), 0.2f) << "item " << item << " at scroll step " << step;
+        }
+        if (step < 4) {
+            auto arrow = p.picture("cart-play-R.png");
+            ASSERT_TRUE(arrow);
+            p.tap(arrow->box);
+            p.wait(1.3);
+        }
+    }
+    for (int k = 1; k <= stall::kKinds; ++k) {
+        EXPECT_EQ(listedKinds.count(k) == 1, kind[k] >= Play::kLeastInSight)
+            << "kind " << k << " shows " << kind[k] << " at its best step of the scroll";
+    }
+
+    // The list picked, everything taken and carried stayed in sight all the way.
+    findScenePlay("Phase_1")->finish(p);
+    EXPECT_EQ(p.scene(), "Shoping_view");
+    EXPECT_EQ(shortfalls(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StallInSight, ::testing::Values(kIpad, kWidePhone, kFullHd), screenName);
 
 } // namespace
 } // namespace play_test

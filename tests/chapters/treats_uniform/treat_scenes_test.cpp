@@ -6,6 +6,7 @@
 #include "app/globals.h"
 #include "chapters/treats_uniform/phase7_selectionView.h"
 #include "chapters/treats_uniform/phase8_dressup.h"
+#include "platform/particles/particle_system.h"
 #include "platform/skeleton/skeleton_node.h"
 
 #include <filesystem>
@@ -102,6 +103,52 @@ TEST_F(TreatScenesTest, PhotosLeaveTheCashiersArmsOverHerShirt) {
         tap({885, 715}); // the camera
         EXPECT_TRUE(armsOverShirt(*scene)) << "after camera photo " << photo;
         wait(3.2);
+    }
+}
+
+// Every garment flies to where the cashier wears it and sparkles there, whatever the picture
+// sizes: here every picture is 100 x 100, so the body's garments lie where no fixed point of the
+// screen would guess.
+TEST_F(TreatScenesTest, AGarmentFliesToWhereItIsWornAndSparklesThere) {
+    Phase_runningView = 8;
+    show(phase8_dressup::scene());
+    auto* scene = dynamic_cast<phase8_dressup*>(pv::director().runningScene()->children().front().get());
+    ASSERT_TRUE(scene);
+    wait(3); // the wardrobe is in place
+    const std::array<std::pair<float, const char*>, 5> categories{{{563, "phase8_cap03.png"},
+                                                                   {471, "phase8_apron03.png"},
+                                                                   {379, "phase8_tops03.png"},
+                                                                   {287, "phase8_bottom03.png"},
+                                                                   {195, "phase8_shoes03.png"}}};
+    for (const auto& [buttonY, garment] : categories) {
+        tap({959, buttonY});
+        wait(0.6);
+        tap({826, 330}); // option 3
+        wait(0.7);
+        // The worn garment and the flyer that brought it share the picture; the flyer is
+        // the scene's own child, shrunk away where it landed.
+        std::optional<pv::Vec2> worn, landed, sparkle;
+        std::function<void(const pv::Node&)> look = [&](const pv::Node& node) {
+            for (const auto& child : node.children()) {
+                auto* sprite = dynamic_cast<const pv::Sprite*>(child.get());
+                if (sprite && sprite->pictureName() == garment) {
+                    if (&node == scene && sprite->scaleX() == 0)
+                        landed = sprite->position();
+                    else if (!sprite->worldBox().empty())
+                        worn = sprite->worldBox().center();
+                }
+                if (&node == scene && dynamic_cast<const pv::particles::ParticleSystem*>(child.get()) &&
+                    child->z() == 22)
+                    sparkle = child->position();
+                look(*child);
+            }
+        };
+        look(*scene);
+        ASSERT_TRUE(worn && landed && sparkle) << garment;
+        EXPECT_NEAR(landed->x, worn->x, 1) << garment << " flies to where it is worn";
+        EXPECT_NEAR(landed->y, worn->y, 1) << garment << " flies to where it is worn";
+        EXPECT_NEAR(sparkle->x, worn->x, 1) << garment << " sparkles where it is worn";
+        EXPECT_NEAR(sparkle->y, worn->y, 1) << garment << " sparkles where it is worn";
     }
 }
 

@@ -53,6 +53,9 @@ protected:
         return std::any_of(events.begin(), events.end(),
                            [&](const auto& e) { return e["kind"] == "host" && e["name"] == method; });
     }
+    static bool apart(const Box& a, const Box& b) {
+        return a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+    }
     /// The panel's chapter buttons leave the whole of the picker's up arrow to the arrow.
     void expectUpArrowUncovered() {
         auto up = find(tag::kUp);
@@ -61,9 +64,27 @@ protected:
             auto button = find(item);
             if (!button) continue;
             const Box &a = up->box, &b = button->box;
-            bool apart = a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
-            EXPECT_TRUE(apart) << "button " << item << " covers the up arrow";
+            EXPECT_TRUE(apart(a, b)) << "button " << item << " covers the up arrow";
         }
+    }
+    /// The previous, Done and next buttons at the top right stand apart, wholly on the screen,
+    /// as drawn: the panel's buttons are bigger on the wide phones.
+    void expectTopRowApart() {
+        std::vector<std::pair<int, Box>> row;
+        for (int t : {1005, tag::kDone, 1006}) {
+            auto seen = find(t);
+            if (!seen) continue;
+            auto drawn = drawnBox(*seen);
+            ASSERT_TRUE(drawn) << seen->picture;
+            EXPECT_TRUE(drawn->x >= 0 && drawn->y >= 0 && drawn->x + drawn->w <= 1024 && drawn->y + drawn->h <= 768)
+                << "button " << t << " runs off the screen";
+            row.push_back({t, *drawn});
+        }
+        for (size_t i = 0; i < row.size(); ++i)
+            for (size_t j = i + 1; j < row.size(); ++j) {
+                const Box &a = row[i].second, &b = row[j].second;
+                EXPECT_TRUE(apart(a, b)) << "buttons " << row[i].first << " and " << row[j].first << " overlap";
+            }
     }
     /// The cakes on the screen: each body ("..._flavour...") with the pictures drawn on it.
     std::vector<std::pair<Box, CakeLook>> cakes() {
@@ -146,6 +167,16 @@ TEST_P(TreatsPlay, TheCakePath) {
     Play& p = start(GetParam());
     pv::play::openChapter(p, 7);
     ASSERT_EQ(p.scene(), "phase7_selectionView");
+    // The shopkeeper walks in behind the candy stand: it reaches down past her feet and her
+    // reflection in the floor (the skeletons), or to the screen's bottom edge.
+    auto stand = find(tag::kCandyStand);
+    ASSERT_TRUE(stand);
+    auto standDrawn = drawnBox(*stand);
+    ASSERT_TRUE(standDrawn);
+    float lowest = 768;
+    for (const Seen& s : p.nodes())
+        if (s.kind == "skeleton" && s.visible) lowest = std::min(lowest, s.box.y);
+    EXPECT_LE(standDrawn->y, std::max(lowest, 0.0f) + 0.5f) << "her feet or reflection show under the candy stand";
     p.forgetEvents();
     ASSERT_TRUE(tap(tag::kCakeStand));
     p.wait(1.9);
@@ -159,6 +190,7 @@ TEST_P(TreatsPlay, TheCakePath) {
 
     p.wait(1.3);
     expectUpArrowUncovered();
+    expectTopRowApart();
     // Cake 1: a flavour on, off and on again; something of every kind; page 2 of the texts.
     auto plate = p.picture("ph7_view1_cake_plate.png");
     ASSERT_TRUE(plate);
@@ -201,6 +233,7 @@ TEST_P(TreatsPlay, TheCakePath) {
     for (const auto& [b, look] : cakes()) seen = seen || look == first;
     EXPECT_TRUE(seen) << "cake 1 comes to the boxing table as it was made";
     expectUpArrowUncovered();
+    expectTopRowApart();
     p.shot("treats_box_wish");
     p.forgetEvents();
     ASSERT_TRUE(tap(tag::kDone));
@@ -275,6 +308,14 @@ TEST_P(TreatsPlay, TheCandyPath) {
         auto jar = find(tag::kBowl + kind);
         ASSERT_TRUE(jar) << "jar " << kind;
         EXPECT_LE(jar->box.x + jar->box.w, 1024.5f) << "jar " << kind << " runs off the screen";
+        // The panel's buttons in the bottom corners stand clear of the jars on the counter.
+        for (int button : {1005, 1006}) {
+            auto seen = find(button);
+            ASSERT_TRUE(seen) << "button " << button;
+            auto a = drawnBox(*seen), b = drawnBox(*jar);
+            ASSERT_TRUE(a && b);
+            EXPECT_TRUE(apart(*a, *b)) << "button " << button << " stands on jar " << kind;
+        }
     }
     int other = 1;
     while (std::find(wish.begin(), wish.end(), other) != wish.end()) ++other;
@@ -303,6 +344,17 @@ TEST_P(TreatsPlay, TheCandyPath) {
                handful->y + (ring->box.cy() - handful->y) * static_cast<float>(i) / 12);
     p.shot("treats_bag_drag");
     EXPECT_TRUE(p.picture(held)) << "an unwished kind stays in the fingers";
+    {
+        // The handful held on the ring is not drawn behind the bag.
+        auto seen = p.nodes();
+        auto at = [&](auto which) { return std::find_if(seen.begin(), seen.end(), which); };
+        auto handIt = at([&](const Seen& s) { return s.picture == held && s.touchable(); });
+        auto bagIt = at([&](const Seen& s) { return s.tag == tag::kBag; });
+        ASSERT_TRUE(handIt != seen.end() && bagIt != seen.end());
+        auto hand = drawnBox(*handIt), bag = drawnBox(*bagIt);
+        ASSERT_TRUE(hand && bag);
+        EXPECT_TRUE(apart(*hand, *bag) || handIt > bagIt) << "the handful on the ring is behind the bag";
+    }
     EXPECT_EQ(p.pictures([](const std::string& s) { return s == "candyview2_correct.png"; }).size(), 1u)
         << "only the wish put in the bag is ticked";
     p.up(ring->box.cx(), ring->box.cy());
@@ -339,6 +391,35 @@ TEST_P(TreatsPlay, EveryCandyInTheJarsTakesAHandfulOfItsKind) {
         EXPECT_TRUE(p.picture(treats::fill("candyview2_hand_select_candy0%d.png", kind)))
             << "a press on candy " << c << " takes no handful of kind " << kind;
         p.up(drawn->cx(), drawn->cy());
+        p.wait(0.8); // the pick lock
+    }
+}
+
+// A handful carried from the jars on the left to the ring over the bag passes across the bag's
+// side: it stays in sight all the way, drawn over the bag.
+TEST_P(TreatsPlay, AHandfulCarriedToTheBagStaysInSight) {
+    Play& p = start(GetParam());
+    findScenePlay("phase7_candyView2")->enter(p);
+    p.wait(4.0); // the customer has come and the bubble is open
+    struct Enforced {
+        pv::play::SightRule before = Play::sightRule();
+        Enforced() { Play::setSightRule({pv::play::SightRule::Enforce, {}}); }
+        ~Enforced() { Play::setSightRule(before); }
+    } enforced;
+    for (int kind : {4, 5}) {
+        auto from = candiesOf(kind);
+        ASSERT_TRUE(from) << "jar " << kind;
+        const std::string held = treats::fill("candyview2_hand_select_candy0%d.png", kind);
+        const float toX = 177, toY = 401; // the handful, held 100 above the finger, on the ring
+        p.down(from->x, from->y);
+        for (int i = 1; i <= 16; ++i) {
+            const float t = static_cast<float>(i) / 16;
+            p.move(from->x + (toX - from->x) * t, from->y + (toY - from->y) * t);
+            auto hand = p.picture(held);
+            if (!hand) break; // it went into the bag
+            p.expectInSight(held, hand->box.cx(), hand->box.cy(), pv::play::Moment::Carry);
+        }
+        p.up(toX, toY);
         p.wait(0.8); // the pick lock
     }
 }

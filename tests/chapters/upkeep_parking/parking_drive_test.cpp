@@ -2,14 +2,19 @@
 // button on the level map and parked by the puzzle's player, on a tablet's screen and on a wide
 // phone's. Each win unlocks the next level; a path left short of its stand drives nothing;
 // unlocked levels stay unlocked after a restart, and replaying an old level unlocks nothing more.
+// And the setting panel's gear, in the top-left corner over the boards, leaves the trolleys that
+// stand or drive next to it in sight.
 
 #include "app/navigation.h"
 #include "chapters/upkeep_parking/trolley_board/parking_levels.h"
+#include "chapters/upkeep_parking/trolley_board/parking_paths.h"
+#include "platform/base/image.h"
 #include "platform/scene/director.h"
 #include "platform/storage/settings.h"
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -159,6 +164,62 @@ TEST_P(ParkingPlay, EveryLevelIsParkedAndStaysUnlocked) {
     for (const auto& [n, button] : buttons) EXPECT_TRUE(button.second) << "button " << n;
     ASSERT_NO_FATAL_FAILURE(park(1, buttons[1].first, false));
     EXPECT_EQ(pv::storage::settings().getInt("Phase5_Level"), 21);
+}
+
+/// A baked picture, decoded.
+pv::Image baked(const std::string& name) {
+    auto bytes = pv::readFile((fs::path(PLUMVALE_BAKED_ASSETS) / name).string());
+    auto image = bytes ? pv::decodePng(*bytes) : std::nullopt;
+    if (!image) throw std::runtime_error(name + " is not baked");
+    return *image;
+}
+
+bool opaque(const pv::Image& image, int x, int y) {
+    return x >= 0 && y >= 0 && x < image.width && y < image.height && image.row(y)[x * 4 + 3] > 128;
+}
+
+// On every cell within the gear's reach, in each of its four headings at its level's size, a
+// trolley's drawing keeps clear of the gear's (at its place on a 1024 x 768 screen, where the
+// gear stands nearest the board). Only the full-size trolleys of levels 3 to 5 and 12, whose
+// corner cells come within 80 units of the gear, may lose a sliver of a side.
+TEST(ParkingArt, TheGearLeavesTheTrolleysNextToItInSight) {
+    const pv::Image gear = baked("Setting_setting.png"), trolley = baked("Ph5_size1_color1_troly.png");
+    const pv::Vec2 gearAt{55, 715};
+    for (int level = 1; level <= parking::kLevelCount; ++level) {
+        const parking::ParkingBoard board(level);
+        const float scale = parking::trolleyScale(level);
+        for (int c = 1; c <= board.cellCount(); ++c) {
+            const pv::Vec2 at = board.cellCentre(c);
+            if (at.distance(gearAt) > 120) continue;
+            for (float heading : {0.0f, 90.0f, 180.0f, -90.0f}) {
+                const float r = pv::degreesToRadians(heading);
+                int drawn = 0, hidden = 0;
+                for (int py = 0; py < trolley.height; ++py) {
+                    for (int px = 0; px < trolley.width; ++px) {
+                        if (!opaque(trolley, px, py)) continue;
+                        ++drawn;
+                        // From the trolley's anchor, y up, turned clockwise, onto the screen.
+                        const float lx =
+                            (static_cast<float>(px) + 0.5f - parking::kTrolleyAnchor.x * trolley.width) * scale;
+                        const float ly =
+                            (parking::kTrolleyAnchor.y * trolley.height - static_cast<float>(py) - 0.5f) * scale;
+                        const float x = at.x + lx * std::cos(r) + ly * std::sin(r);
+                        const float y = at.y - lx * std::sin(r) + ly * std::cos(r);
+                        const int gx = static_cast<int>(std::floor(x - gearAt.x + gear.width / 2.0f));
+                        const int gy = static_cast<int>(std::floor(gearAt.y + gear.height / 2.0f - y));
+                        if (opaque(gear, gx, gy)) ++hidden;
+                    }
+                }
+                const float share = static_cast<float>(hidden) / static_cast<float>(drawn);
+                if (scale == 1.0f) {
+                    EXPECT_LT(share, 1.0f / 15) << "level " << level << ", cell " << c << ", heading " << heading;
+                } else {
+                    EXPECT_EQ(hidden, 0) << "level " << level << ", cell " << c << ", heading " << heading << ": "
+                                         << hidden << " of " << drawn << " pixels under the gear";
+                }
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ParkingPlay, ::testing::ValuesIn(kScreens), play_test::screenName);

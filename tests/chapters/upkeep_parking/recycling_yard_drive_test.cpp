@@ -1,10 +1,12 @@
 // Chapter 6 played by touch: two rounds of the recycling yard. Each of the truck's seven things
 // goes into the bin of its material, the three lights are tapped, and the three new things go
-// into the trolley. A thing over the wrong bin is refused and goes back onto the truck; a sorted
-// thing counts once; a light cannot be tapped while another machine starts, nor twice in a
+// into the trolley. A thing carried onto a wrong bin's slot, or let go over its front, is
+// refused and goes back onto the truck, while one carried across a wrong bin's front on its way
+// to its own is not; a sorted thing counts once; a light cannot be tapped while another machine starts, nor twice in a
 // round; a round ends only with its third new thing in the trolley, where the three stand in
 // the order of their machines and leave with it.
 
+#include "tools/play/players/carry.h"
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
 
@@ -33,8 +35,10 @@ protected:
     std::vector<Seen> rings() {
         return play().pictures([](const std::string& p) { return p == "RoundIndication.png"; });
     }
-    /// Carries a thing low along the yard, below the bins, then up to `to`.
-    void carry(const Box& from, float toX, float toY) {
+    bool refused() { return heardAny(play(), {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}); }
+    /// Carries a thing low along the yard, below the bins, then up to `to`, and lets go there
+    /// unless told to hold on.
+    void carry(const Box& from, float toX, float toY, bool letGo = true) {
         Play& p = play();
         p.down(from.cx(), from.cy());
         float x = from.cx(), y = from.cy();
@@ -44,7 +48,7 @@ protected:
             x = tx;
             y = ty;
         }
-        p.up(x, y);
+        if (letGo) p.up(x, y);
     }
 };
 
@@ -55,15 +59,27 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     p.shot("recycling-start");
     ASSERT_EQ(thingsOnTruck().size(), 7u);
 
-    // Paper over the glass bin (the middle one): refused, and back onto the truck when let go.
+    // Paper held over the front of the glass bin (the middle one), below its slot, is no try
+    // yet; let go there, it is refused and goes back onto the truck.
     const auto middle = p.picture("Phase6_OrangeBin_part-up.png");
     ASSERT_TRUE(middle) << "the middle bin";
     const auto things = thingsOnTruck();
     const auto paper = std::find_if(things.begin(), things.end(), [](const Seen& s) { return s.tag == 1; });
     ASSERT_NE(paper, things.end());
-    carry(paper->box, middle->box.cx(), middle->box.cy() - 20);
+    p.forgetEvents();
+    carry(paper->box, middle->box.cx(), middle->box.y + 50, false);
+    EXPECT_FALSE(refused()) << "paper held over the glass bin's front";
+    p.up(middle->box.cx(), middle->box.y + 50);
+    p.wait(0.3);
+    EXPECT_TRUE(refused()) << "paper let go over the glass bin";
+    EXPECT_EQ(thingsOnTruck().size(), 7u);
+    // Carried up onto the glass bin's slot, it is refused at once.
+    p.wait(2.0);
+    p.forgetEvents();
+    carry(paper->box, middle->box.cx(), middle->box.cy() - 20, false);
+    EXPECT_TRUE(refused()) << "paper on the glass bin's slot";
+    p.up(middle->box.cx(), middle->box.cy() - 20);
     p.wait(0.5);
-    EXPECT_TRUE(heardAny(p, {"A AW .mp3", "NO .mp3", "IT'S WRONG .mp3", "NO OH .mp3"}));
     EXPECT_EQ(thingsOnTruck().size(), 7u);
     p.wait(2.0);
     p.down(paper->box.cx(), paper->box.cy());
@@ -73,12 +89,33 @@ TEST_P(RecyclingYardPlay, TwoRoundsAreSortedRecycledAndLoaded) {
     p.up(paper->box.cx() - 320, paper->box.cy() + 120);
     p.wait(0.5);
 
-    // A thing sorted and caught again as it drops into its bin counts no second time: with six
-    // of seven in, the truck stays and the lights stay shut.
+    // Along the hand's way to the paper bin, the paper crosses the glass bin's front above its
+    // slot: nothing is refused, and it goes into its own bin.
     const auto left = p.picture("Phase6_RedBin_part-up.png");
     ASSERT_TRUE(left) << "the left bin";
-    carry(paper->box, left->box.cx(), left->box.cy() - 20);
+    p.wait(2.0);
+    p.forgetEvents();
+    auto held = pv::play::pickUp(p, paper->picture, paper->box);
+    ASSERT_TRUE(held) << "the paper follows the finger";
+    // The hand's way: from the paper's place on the truck to just over the paper bin.
+    const float fromX = paper->box.cx(), fromY = paper->box.cy();
+    const float toX = left->box.cx() + 11, toY = left->box.cy() + 166;
+    const float acrossY = fromY + (toY - fromY) * (middle->box.cx() - fromX) / (toX - fromX);
+    pv::play::glideTo(p, *held, middle->box.cx(), acrossY, 20);
+    p.shot("recycling-across");
+    const auto across = p.tagged(1);
+    ASSERT_FALSE(across.empty());
+    const auto front = drawnBox(*middle);
+    ASSERT_TRUE(front);
+    EXPECT_TRUE(across.front().box.y < front->y + front->h && across.front().box.y + across.front().box.h > front->y)
+        << "the paper is over the glass bin's front";
+    pv::play::glideTo(p, *held, toX, toY, 20);
+    pv::play::letGo(p, *held);
+    EXPECT_FALSE(refused()) << "paper carried across the glass bin's front";
     ASSERT_EQ(thingsOnTruck().size(), 6u) << "the paper is in the left bin";
+
+    // A thing sorted and caught again as it drops into its bin counts no second time: with six
+    // of seven in, the truck stays and the lights stay shut.
     for (const Seen& s : p.nodes())
         if (s.tag == 1 && s.visible && s.box.w > 30 && s.box.w < 80) {
             carry(s.box, left->box.cx(), left->box.cy() - 20);

@@ -8,6 +8,8 @@
 #include "tools/play/players/players.h"
 #include "upkeep_play.h"
 
+#include <map>
+
 namespace upkeep_test {
 namespace {
 
@@ -159,6 +161,86 @@ TEST_P(ShopCleaningPlay, TheShopIsCleanedAndTheDeliveryShelved) {
         << "the shop is clean";
     expectHeard(p, {"particle 2.mp3", "put sound.mp3", "EVERYTHING IS ARRANGE NOW.mp3", "luggage van.mp3"});
     expectNothingMissing();
+}
+
+// A ring marks one spot: each litter ring is around its own piece, not a knot of all seven. A
+// box goes onto its shelf when it is carried to its place's ring; a small move off the truck
+// leaves it in the hand. (With seed 7 the middle unit's lower free place stands 243 above box 4
+// on the truck's bed.)
+TEST_P(ShopCleaningPlay, ARingMarksOneSpotAndTakesTheBoxOnlyThere) {
+    Play& p = start(GetParam(), 7);
+    enter(p, kScene);
+    p.wait(1.0);
+    float x = tool(1)->box.cx(), y = tool(1)->box.cy();
+    p.down(x, y);
+    slide(x, y, x - 20, y, 2);
+    const auto litterRings = named("RoundIndication.png");
+    const auto pieces = litter();
+    ASSERT_EQ(litterRings.size(), 7u) << "the picker's rings pulse on the litter";
+    p.shot("cleaning-litter-rings");
+    for (const Seen& ring : litterRings)
+        EXPECT_EQ(std::count_if(pieces.begin(), pieces.end(),
+                                [&](const Seen& piece) { return ring.box.contains(piece.box.cx(), piece.box.cy()); }),
+                  1)
+            << "the ring at " << ring.box.cx() << ", " << ring.box.cy() << " marks one piece";
+    p.up(x, y);
+    p.wait(1.0);
+
+    pv::play::playCleaningUntil(p, [&](Play&) { return p.heard("TIME TO ARRANGE THE COTTONS .mp3"); });
+    auto boxOnTop = [&]() -> std::optional<Seen> {
+        for (const Seen& s : p.pictures())
+            if (numberAfter(s.picture, "Phase4_Box_case") && s.tag == 4) return s;
+        return std::nullopt;
+    };
+    const auto box = boxOnTop();
+    ASSERT_TRUE(box && box->opacity == 255) << "box 4 waits on top of the truck's bed";
+    x = box->box.cx();
+    y = box->box.cy();
+    p.down(x, y);
+    const auto places = named("RoundIndication.png");
+    ASSERT_EQ(places.size(), 2u) << "the rings show the two free places of its unit";
+    slide(x, y, x + 10, y + 40, 4);
+    auto held = boxOnTop();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->opacity, 255) << "a small move off the truck does not shelve the box";
+    EXPECT_EQ(named("RoundIndication.png").size(), 2u) << "its places still show";
+    p.shot("cleaning-box-rings");
+
+    // Carried to the lower place's ring, it goes onto the shelf there.
+    const Seen lower = *std::min_element(places.begin(), places.end(),
+                                         [](const Seen& a, const Seen& b) { return a.box.cy() < b.box.cy(); });
+    const float dx = held->box.cx() - x, dy = held->box.cy() - y;
+    slide(x, y, lower.box.cx() - dx, lower.box.cy() - dy, 12);
+    const auto shelved = boxOnTop();
+    ASSERT_TRUE(shelved);
+    EXPECT_EQ(shelved->opacity, 250) << "carried to its ring, the box is shelved";
+    EXPECT_NEAR(shelved->box.cx(), lower.box.cx(), 1);
+    EXPECT_NEAR(shelved->box.cy(), lower.box.cy(), 1);
+    EXPECT_TRUE(named("RoundIndication.png").empty());
+    p.up(x, y);
+}
+
+// While the truck stands, its driver sits down in the cab: each box shelved shows whole, also
+// on the places of the left unit right behind her head. (Seed 7 gives the left unit the layout
+// whose lower place stands behind the cab.)
+TEST_P(ShopCleaningPlay, ShelvedBoxesShowWholeBesideTheStandingTruck) {
+    Play& p = start(GetParam(), 7);
+    enter(p, kScene);
+    std::map<std::string, float> leastShown;
+    pv::play::playCleaningUntil(p, [&](Play&) {
+        for (const Seen& s : p.pictures()) {
+            if (!numberAfter(s.picture, "Phase4_Box_case") || s.opacity != 250 || s.box.cy() < 320) continue;
+            const auto sight = p.run("sight " + pv::play::xy(s.box.cx(), s.box.cy()) + " " + s.picture)["sight"];
+            if (!sight.is_object()) continue;
+            const float shown = sight["fraction"].get<float>();
+            auto [at, added] = leastShown.emplace(s.picture, shown);
+            if (!added) at->second = std::min(at->second, shown);
+        }
+        return leastShown.size() == 6;
+    });
+    p.shot("cleaning-shelved");
+    ASSERT_EQ(leastShown.size(), 6u) << "six boxes are shelved while the truck stands";
+    for (const auto& [box, shown] : leastShown) EXPECT_GE(shown, 0.95f) << box << " on its shelf";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ShopCleaningPlay, ::testing::ValuesIn(kScreens), play_test::screenName);

@@ -134,4 +134,36 @@ TEST_F(BakedAssets, SoundsDecode) {
     }
 }
 
+// The title logo's shine lies on its letters. A translucent white stroke none of whose pixels
+// touches an opaque one floats over the screen behind the logo (the edges of the letters'
+// white outline always touch their solid middle). The splash draws the same logo.
+TEST_F(BakedAssets, TheTitleLogosShineStaysOnItsLetters) {
+    int logos = 0;
+    for (const auto& name : with(".png")) {
+        if (name.rfind("Multi_Title_", 0) != 0) continue;
+        ++logos;
+        auto image = pv::decodePng(read(kAssets / name));
+        ASSERT_TRUE(image) << name;
+        auto at = [&](int x, int y) { return image->row(y) + static_cast<size_t>(x) * 4; };
+        auto opaqueNear = [&](int x, int y) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int nx = x + dx, ny = y + dy;
+                    if (nx >= 0 && ny >= 0 && nx < image->width && ny < image->height && at(nx, ny)[3] >= 240)
+                        return true;
+                }
+            return false;
+        };
+        int floating = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) {
+                const uint8_t* p = at(x, y);
+                bool whitish = p[0] >= 230 && p[1] >= 230 && p[2] >= 230;
+                if (whitish && p[3] >= 48 && p[3] <= 224 && !opaqueNear(x, y)) ++floating;
+            }
+        EXPECT_LT(floating, 20) << name << " has " << floating << " pixels of white haze off its letters";
+    }
+    EXPECT_GT(logos, 0);
+}
+
 } // namespace

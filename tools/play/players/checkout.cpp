@@ -170,6 +170,20 @@ void finishPacking(Play& play) {
 
 } // namespace
 
+bool scanItems(Play& play, int count) {
+    for (double waited = 0; count > 0;) {
+        if (scanStep(play)) {
+            --count;
+            waited = 0;
+            continue;
+        }
+        if (waited >= kPatience) return false;
+        play.wait(0.5);
+        waited += 0.5;
+    }
+    return true;
+}
+
 std::vector<ScenePlay> checkoutPlays() {
     return {
         {kScale, opensDirectly(kScale, freshFoodGoods, Shoping_view::scene), finishScale},

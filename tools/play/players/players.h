@@ -22,5 +22,8 @@ parking::testing::Puzzle trolleyParkOnScreen(Play& play);
 /// until `until` holds before a step (a test's checks half way) or the scene is over.
 void playCleaningUntil(Play& play, const std::function<bool(Play&)>& until);
 void playRecyclingUntil(Play& play, const std::function<bool(Play&)>& until);
+/// At the till, scans `count` items as its player does, each as it comes to the belt's stop, and
+/// stays there: the total shows 1.5 s after the last scan. False when they do not come.
+bool scanItems(Play& play, int count);
 
 } // namespace pv::play

@@ -45,7 +45,7 @@ bool throwOutRotten(Play& play) {
 }
 
 // Stage 2: a fresh item from the trolley into the empty place of its own kind, the gap that
-// the same food leaves in the stall.
+// the same food leaves in the stall. The items lie in a heap: the one on top goes first.
 bool refillPlace(Play& play) {
     std::vector<Seen> all = play.nodes();
     auto trolley = std::find_if(all.begin(), all.end(), [](const Seen& s) {
@@ -53,7 +53,8 @@ bool refillPlace(Play& play) {
     });
     if (trolley == all.end()) return false;
     const Box inTrolley = trolley->box;
-    for (const Seen& fresh : all) {
+    for (auto top = all.rbegin(); top != all.rend(); ++top) {
+        const Seen& fresh = *top;
         if (fresh.kind != "picture" || !startsWith(fresh.picture, "Stall1_Fresh_Food") || fresh.opacity != 255 ||
             !fresh.touchable() || !inTrolley.contains(fresh.box.cx(), fresh.box.cy()))
             continue;

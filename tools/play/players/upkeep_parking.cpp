@@ -263,6 +263,7 @@ void openNewestLevel(Play& play) {
             patience.wait("no level button is bright");
             continue;
         }
+        play.expectInSight("Phase5_level_" + std::to_string(best) + ".png", newest->cx(), newest->cy(), Moment::Take);
         play.tap(*newest);
         if (play.waitForScene(kPuzzle, 2.5)) return;
         patience.wait("the bright button of level " + std::to_string(best) + " opens no puzzle");
@@ -287,7 +288,11 @@ void finishPuzzle(Play& play) {
         const auto paths = parking::testing::Solver(puzzle).solve();
         if (!paths) play.fail("the trolley park shows a board that no paths solve");
         size_t longest = 0;
-        for (const auto& path : *paths) {
+        for (size_t t = 0; t < paths->size(); ++t) {
+            const auto& path = (*paths)[t];
+            // Trolley t + 1 is drawn in colour t + 1; the finger takes it where it stands.
+            const std::string trolley = "Ph5_size1_color" + std::to_string(t + 1) + "_troly.png";
+            play.expectInSight(trolley, at(path.front()).x, at(path.front()).y, Moment::Take, puzzle.box.width);
             play.down(at(path.front()).x, at(path.front()).y);
             for (size_t i = 1; i < path.size(); ++i) play.move(at(path[i]).x, at(path[i]).y);
             play.up(at(path.back()).x, at(path.back()).y);

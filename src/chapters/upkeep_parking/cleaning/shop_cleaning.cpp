@@ -141,8 +141,8 @@ bool Phase4::build() {
     return true;
 }
 
-pv::Ref<pv::Sprite> Phase4::addRing(pv::Vec2 at, int z) {
-    auto ring = addPicture(*this, "RoundIndication.png", at, z, Fit::Mean);
+pv::Ref<pv::Sprite> Phase4::addRing(pv::Vec2 at, float scale, int z) {
+    auto ring = addPicture(*this, "RoundIndication.png", at, z, Fit::Mean, scale);
     ring->setVisible(false);
     return ring;
 }
@@ -151,19 +151,19 @@ void Phase4::addDirt() {
     for (size_t i = 0; i < kShelfDust.size(); ++i) {
         shelfDustSpots_[i] = addPicture(*this, "phase4_self-dust.png", kShelfDust[i], 4);
         shelfDustSpots_[i]->setFlipX(i >= 3);
-        shelfDustRings_[i] = addRing(kShelfDust[i]);
+        shelfDustRings_[i] = addRing(kShelfDust[i], kRingScale);
     }
     for (size_t i = 0; i < kGarbage.size(); ++i) {
         garbage_[i] = addPicture(*this, kGarbagePicture(static_cast<int>(i) + 1), kGarbage[i], 5);
-        garbageRings_[i] = addRing(kGarbage[i]);
+        garbageRings_[i] = addRing(kGarbage[i], kRingScale);
     }
     for (size_t i = 0; i < kWater.size(); ++i) {
         waterSpots_[i] = addPicture(*this, "Phase4_water-dust01.png", kWater[i], 2);
-        waterRings_[i] = addRing(kWater[i]);
+        waterRings_[i] = addRing(kWater[i], kRingScale);
     }
     for (size_t i = 0; i < kFloorDust.size(); ++i) {
         floorDustSpots_[i] = addPicture(*this, "Phase4_floor-dust.png", kFloorDust[i], 2);
-        floorDustRings_[i] = addRing(kFloorDust[i]);
+        floorDustRings_[i] = addRing(kFloorDust[i], kRingScale);
     }
 }
 
@@ -208,7 +208,7 @@ void Phase4::addDustBin() {
     binMouth_->setAnchor(0, 0.5f);
     tips_[kPicker] = addPicture(*this, "Phase4_top-part.png", kParked, -100, Fit::Design, 0.3f);
     tips_[kPicker]->setAnchor(0, 0.5f);
-    binRing_ = addRing(kBinRing, 999);
+    binRing_ = addRing(kBinRing, 1.0f, 999); // over the whole bin
 }
 
 // Three shelf units, each with the sign of its two products above it; a box of each product
@@ -225,7 +225,7 @@ void Phase4::addShelvesAndBoxes() {
         signProducts_[n]->setTag(tag);
         boxes_[n] = addPicture(*this, kBoxPicture(productNumbers[n]), kBoxStarts[n], 100);
         boxes_[n]->setTag(tag);
-        placeRings_[n] = addRing(shelfPlaces[n]);
+        placeRings_[n] = addRing(shelfPlaces[n], kRingScale);
     }
 }
 
@@ -322,20 +322,21 @@ void Phase4::Scale_Second_Item() {
     hintTool(chance::coin() ? 4 : 3);
 }
 
-void Phase4::pulseRing(pv::Sprite& ring) {
+void Phase4::pulseRing(pv::Sprite& ring, float scale) {
     ring.stopAllActions(); // a ring that pulses again starts one pulse afresh
-    fitScale(ring, Fit::Mean);
+    fitScale(ring, Fit::Mean, scale);
     ring.setVisible(true);
-    ring.run(pv::forever(pv::sequence(pv::scaleTo(0.7f, 0.8f * RatioMean()), pv::scaleTo(0.7f, RatioMean()))));
+    const float rest = scale * RatioMean();
+    ring.run(pv::forever(pv::sequence(pv::scaleTo(0.7f, 0.8f * rest), pv::scaleTo(0.7f, rest))));
 }
 
-void Phase4::stopRing(pv::Sprite& ring) {
+void Phase4::stopRing(pv::Sprite& ring, float scale) {
     ring.stopAllActions();
-    fitScale(ring, Fit::Mean);
+    fitScale(ring, Fit::Mean, scale);
     ring.setVisible(false);
 }
 
-void Phase4::Round_Indigation() { pulseRing(*binRing_); }
+void Phase4::Round_Indigation() { pulseRing(*binRing_, 1.0f); }
 
 void Phase4::Dust_Bin_Move() {
     if (garbageHeld) return;

@@ -69,9 +69,16 @@ private:
     void addTruck();
     void addParticles();
 
-    pv::Ref<pv::Sprite> addRing(pv::Vec2 at, int z = 99);
-    void pulseRing(pv::Sprite& ring);
-    void stopRing(pv::Sprite& ring);
+    /// The ring picture is 200 across, for large marks. Here a ring marks one piece of litter,
+    /// one spot or one shelf place, about a box wide, and it is what a box must touch to be
+    /// shelved and a scrubber to rub: at 110 it takes a box only at its place, and the litter's
+    /// seven rings stand apart.
+    static constexpr float kRingScale = 0.55f;
+    /// A hidden ring over a spot, at `scale` of the ring picture.
+    pv::Ref<pv::Sprite> addRing(pv::Vec2 at, float scale, int z = 99);
+    /// The ring pulses between 0.8 and 1 of its size, and stops back at its size, hidden.
+    void pulseRing(pv::Sprite& ring, float scale = kRingScale);
+    void stopRing(pv::Sprite& ring, float scale = kRingScale);
     /// The tool item pulses (after a second, for the hints), until it is picked.
     void pulseTool(int tool, float delay);
     /// Ends the tool item's hint pulse, back at its size.

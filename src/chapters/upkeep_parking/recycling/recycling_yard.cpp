@@ -33,6 +33,7 @@ struct BinLook {
     pv::Vec2 at;
     pv::Vec2 machineAt;
     pv::Vec2 dropRing;  ///< where the ring shows the bin's mouth while a thing is held
+    pv::Rect slot;      ///< the opening things go in, in its front's own picture
     pv::Vec2 burst;     ///< the sparkle of a sorted thing
     pv::Vec2 lightRing; ///< the ring over its light
     int ring = 0;       ///< which of the three light rings is its own
@@ -50,6 +51,7 @@ const BinLook kBins[4] = {
      {839, 457},
      {141, 162},
      {846, 511},
+     {{62, 210}, {160, 40}},
      {846, 511},
      {849, 460},
      3,
@@ -66,6 +68,7 @@ const BinLook kBins[4] = {
      {501, 457},
      {142, 159},
      {507, 511},
+     {{118, 206}, {48, 48}},
      {507, 511},
      {512, 460},
      2,
@@ -82,6 +85,7 @@ const BinLook kBins[4] = {
      {171, 468},
      {142, 159},
      {178, 511},
+     {{52, 222}, {180, 22}},
      {171, 521},
      {182, 470},
      1,
@@ -97,7 +101,8 @@ constexpr float kItemStartX[8] = {0, 1956, 1880, 1816, 1760, 1700, 1635, 1568};
 constexpr float kItemTruckX[8] = {0, 906, 830, 766, 710, 650, 585, 518};
 
 /// The mouth of a bin, where a carried thing goes in: the upper part of its front, so that a
-/// thing carried along the hand's way to the bin reaches it.
+/// thing carried along the hand's way to the bin reaches it. A wrong thing let go there is
+/// refused.
 pv::Rect mouthOf(Bin bin) {
     const pv::Vec2 at = design(kBins[bin].at);
     return {at.x - 90 * RatioX(), at.y - 10 * RatioY(), 180 * RatioX(), 160 * RatioY()};
@@ -405,8 +410,11 @@ void Phase6::touchMoved(pv::Vec2 p) {
         sortItem(selected);
         return;
     }
+    // Carried onto another bin's opening: a try at the wrong bin. One carried across that bin's
+    // front on its way to its own passes by unheard.
+    const pv::Vec2 world = toWorld(thing.position());
     for (Bin other : {kLeft, kMiddle, kRight})
-        if (other != own && thing.boundingBox().intersects(mouthOf(other))) {
+        if (other != own && kBins[other].slot.contains(binFront(other).toLocal(world))) {
             wrongVocal();
             return;
         }
@@ -416,6 +424,12 @@ void Phase6::touchEnded(pv::Vec2 p) {
     pv::logf("touch ended at %.0f, %.0f", static_cast<double>(p.x), static_cast<double>(p.y));
     panel()->ShowPanel();
     if (selected >= 1 && selected <= 7) {
+        // Let go over another bin's mouth: a try at the wrong bin.
+        for (Bin other : {kLeft, kMiddle, kRight})
+            if (other != binOfItem(selected) && item(selected).boundingBox().intersects(mouthOf(other))) {
+                wrongVocal();
+                break;
+            }
         cancel(&Phase6::OnewayHint);
         after(5.0f, &Phase6::OnewayHint);
         if (itemsSorted == 0) pulseItemThree();
