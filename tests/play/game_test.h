@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ inline void PrintTo(const ScreenSize& screen, std::ostream* out) { *out << scree
 
 namespace play_test {
 
+/// Whether the play tests fail where a thing a child handles is not in sight (two thirds of it
+/// at least, Play::expectInSight); PLUMVALE_SIGHT, where it is set, holds over it.
+inline constexpr bool kPlayTestsEnforceSight = false;
+
 /// Names a screen size in a parameterised test's name ("1024x768").
 inline std::string screenName(const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.text(); }
 
@@ -43,6 +48,8 @@ class GameTest : public ::testing::Test {
 protected:
     /// Starts the game on a screen of that size; the title screen comes first.
     Play& start(ScreenSize screen, uint64_t seed = 1) {
+        if (kPlayTestsEnforceSight && !std::getenv("PLUMVALE_SIGHT"))
+            Play::setSightRule({pv::play::SightRule::Enforce, {}});
         pv::play::GameOptions options;
         options.screen = screen;
         options.seed = seed;
