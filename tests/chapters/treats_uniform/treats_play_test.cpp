@@ -466,5 +466,23 @@ TEST_P(TreatsPlay, TheUniformToASharedPhoto) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, TreatsPlay, ::testing::Values(kIpad, kWidePhone, kFullHd), screenName);
 
+// The question is over before the earliest tap can choose and the answer begins.
+class TreatVoices : public GameTest {};
+
+TEST_F(TreatVoices, TheCakeOrCandyQuestionEndsBeforeTheEarliestAnswer) {
+    Play& p = start(kIpad);
+    pv::play::openChapter(p, 7);
+    ASSERT_EQ(p.scene(), "phase7_selectionView");
+    for (int tries = 0; tries < 100 && !p.heard("TIME TO DO SOME DELICIOUS THINGS.mp3"); ++tries) {
+        auto stand = p.tagged(tag::kCakeStand);
+        ASSERT_FALSE(stand.empty());
+        p.tap(stand.front().box);
+        p.wait(0.1);
+    }
+    p.wait(0.5);
+    EXPECT_TRUE(p.heard("WHAT WOULD YOU PREFR CAKE OR CANDY.mp3"));
+    expectVoicesApart({"WHAT WOULD YOU PREFR CAKE OR CANDY.mp3", "TIME TO DO SOME DELICIOUS THINGS.mp3"});
+}
+
 } // namespace
 } // namespace play_test
