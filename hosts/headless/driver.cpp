@@ -187,11 +187,16 @@ bool floatsOver(const Node& node) {
     return std::find(std::begin(kHelpers), std::end(kHelpers), name) != std::end(kHelpers);
 }
 
-// The answer of `sight`: how much of the picture of that name nearest the point shows.
-json sightOf(const InSight& c) {
+// The answer of `sight`: how much of the picture of that name nearest the point shows; null
+// where there is none, and an error where nothing can tell.
+json sightOf(const InSight& c, std::string& error) {
     Scene* scene = director().runningScene();
     render::Renderer* renderer = director().renderer();
-    if (!scene || !renderer) return nullptr;
+    if (!scene) return nullptr;
+    if (!renderer) {
+        error = "nothing draws";
+        return nullptr;
+    }
     const Sprite* thing = nullptr;
     float best = 0;
     for (const ScreenItem& item : walkScreen(*scene)) {
@@ -221,7 +226,10 @@ json sightOf(const InSight& c) {
     };
     const Rect screen{0, 0, kDesignSize.width, kDesignSize.height};
     auto sight = measureSight(*renderer, *scene, *thing, screen, hides);
-    if (!sight) return nullptr;
+    if (!sight) {
+        error = "the renderer paints no ids";
+        return nullptr;
+    }
     const Rect box = thing->worldBox();
     json hiders = json::array();
     for (const auto& [node, pixels] : sight->hiddenBy)
@@ -379,7 +387,9 @@ json Driver::run(std::string_view line) {
                 std::string png = encodePng(image);
                 if (png.empty() || !writeFileAtomically(c.file, png)) extra["error"] = "could not write " + c.file;
             } else if constexpr (std::is_same_v<T, InSight>) {
-                extra["sight"] = sightOf(c);
+                std::string error;
+                extra["sight"] = sightOf(c, error);
+                if (!error.empty()) extra["error"] = error;
             } else if constexpr (std::is_same_v<T, Frames>) {
                 std::vector<double> steps, draws;
                 double worst = 0;

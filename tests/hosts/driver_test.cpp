@@ -170,9 +170,11 @@ TEST_F(DriverTest, FramesDrawnForTouchesLeaveNoMemoryBehind) {
 
 TEST_F(DriverTest, ABadCommandAnswersWithAnErrorAndChangesNothing) {
     double time = run("wait 0")["time"];
-    for (const char* bad : {"", "jump", "wait", "wait -1", "wait soon", "wait nan", "wait 1 2", "down 1",
-                            "down 1 2 3 4", "down a b", "up 1 2 -1", "move 1 2 1.5", "frames 0", "frames 1.5",
-                            "nodes all", "back now", "shot", "lose-context twice"}) {
+    for (const char* bad :
+         {"",          "jump",           "wait",         "wait -1",  "wait soon", "wait nan",
+          "wait 1 2",  "down 1",         "down 1 2 3 4", "down a b", "up 1 2 -1", "move 1 2 1.5",
+          "frames 0",  "frames 1.5",     "nodes all",    "back now", "shot",      "lose-context twice",
+          "sight 1 2", "sight a b c.png"}) {
         json answer = run(bad);
         EXPECT_TRUE(answer.contains("error")) << '"' << bad << '"';
         EXPECT_EQ(answer["time"], time) << bad;

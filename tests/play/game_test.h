@@ -3,6 +3,7 @@
 // the play library (tools/play) as a child plays it. A failed check inside a player ends the
 // test with the player's own message.
 
+#include "platform/audio/mp3.h"
 #include "platform/base/image.h"
 #include "tools/play/play.h"
 #include "tools/play/scene_plays.h"
@@ -10,11 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace play_test {
 
@@ -33,6 +37,10 @@ inline void PrintTo(const ScreenSize& screen, std::ostream* out) { *out << scree
 
 namespace play_test {
 
+/// Whether the play tests fail where a thing a child handles is not in sight (two thirds of it
+/// at least, Play::expectInSight); PLUMVALE_SIGHT, where it is set, holds over it.
+inline constexpr bool kPlayTestsEnforceSight = false;
+
 /// Names a screen size in a parameterised test's name ("1024x768").
 inline std::string screenName(const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.text(); }
 
@@ -40,6 +48,8 @@ class GameTest : public ::testing::Test {
 protected:
     /// Starts the game on a screen of that size; the title screen comes first.
     Play& start(ScreenSize screen, uint64_t seed = 1) {
+        if (kPlayTestsEnforceSight && !std::getenv("PLUMVALE_SIGHT"))
+            Play::setSightRule({pv::play::SightRule::Enforce, {}});
         pv::play::GameOptions options;
         options.screen = screen;
         options.seed = seed;
@@ -76,6 +86,27 @@ protected:
     void expectNothingMissing() {
         EXPECT_TRUE(game_->play().missing().empty())
             << "missing: " << ::testing::PrintToString(game_->play().missing());
+    }
+    /// How long a baked sound lasts, in seconds (0 when it does not decode).
+    static double soundSeconds(const std::string& name) {
+        auto bytes = pv::readFile((std::filesystem::path(PLUMVALE_BAKED_ASSETS) / name).string());
+        auto pcm = bytes ? pv::audio::decodeMp3(*bytes, pv::audio::DecodeDepth::Whole) : std::nullopt;
+        return pcm ? pcm->seconds() : 0.0;
+    }
+    /// No line of `voices` talks over another: each, as often as it started since the events were
+    /// last forgotten, has ended (within a frame) when the next of them starts.
+    void expectVoicesApart(const std::vector<std::string>& voices) {
+        std::vector<std::pair<double, std::string>> started;
+        for (const auto& e : game_->play().events())
+            if (e.value("kind", "") == "effect" &&
+                std::find(voices.begin(), voices.end(), e.value("name", "")) != voices.end())
+                started.emplace_back(e.value("time", 0.0), e.value("name", ""));
+        std::sort(started.begin(), started.end());
+        for (size_t i = 0; i + 1 < started.size(); ++i) {
+            const auto& [at, line] = started[i];
+            EXPECT_LE(at + soundSeconds(line), started[i + 1].first + 1.0 / 60)
+                << '"' << line << "\" still speaks when \"" << started[i + 1].second << "\" starts";
+        }
     }
     void TearDown() override { game_.reset(); }
 

@@ -78,6 +78,9 @@ constexpr pv::Vec2 kBagIn{158, 335};
 constexpr pv::Vec2 kTrolleyOut{-182, 425};
 constexpr pv::Vec2 kTrolleyIn{372, 425};
 constexpr pv::Vec2 kHeldAt{466, 242};
+// A handful in the fingers is drawn over the bag (z 10), which it crosses on its way from the
+// jars on the left to the ring at the bag's mouth.
+constexpr int kHeldZ = 11;
 
 // The bag's nine candy places (three a delivery), in the bag's own pixels; they drop 200 onto them.
 constexpr std::array<pv::Vec2, 9> kBagSlots{
@@ -117,7 +120,7 @@ bool phase7_candyView2::build() {
     randomgenerate();
     for (int kind = 1; kind <= treats::kCandyKinds; ++kind) {
         auto& picture = held_pictures_[static_cast<size_t>(kind)];
-        picture = addPicture(*this, treats::kHeldCandyPicture(kind), kHeldAt, 10, Fit::Mean);
+        picture = addPicture(*this, treats::kHeldCandyPicture(kind), kHeldAt, kHeldZ, Fit::Mean);
         picture->setVisible(false);
     }
     bagcandyGenerate();

@@ -18,6 +18,9 @@ constexpr pv::Vec2 kShadowAt{266, 173};
 constexpr pv::Vec2 kRibbonAt{252, 204};
 constexpr pv::Vec2 kBowAt{263, 213};
 constexpr pv::Vec2 kCardAt{250, 213};
+
+// Puts a node's anchor at a point of the screen, whatever its parent's shift and scale.
+void putOnScreen(pv::Node& node, pv::Vec2 point) { node.setPosition(node.parent()->toLocal(point)); }
 } // namespace
 
 CakeView CakeView::make(int type) {
@@ -158,11 +161,11 @@ void lineUpTopRow(SettingPanel* panel, pv::Sprite& done, bool withPrevious) {
     if (next.empty()) return; // no next chapter: the places stay
     const pv::Rect doneBox = done.worldBox();
     const pv::Vec2 doneAt{next.minX() - doneBox.size.width / 2, doneBox.midY()};
-    done.setPosition(done.parent()->toLocal(doneAt));
+    putOnScreen(done, doneAt);
     if (!withPrevious) return;
     auto* previous = panel->previousItem();
     const float previousX = doneAt.x - doneBox.size.width / 2 - previous->worldBox().size.width / 2;
-    previous->setPosition(previous->parent()->toLocal({previousX, next.midY()}));
+    putOnScreen(*previous, {previousX, next.midY()});
 }
 
 pv::Ref<pv::particles::ParticleSystem> addParkedSparkle(pv::Node& parent, const std::string& file, float scale, int z) {
@@ -190,7 +193,7 @@ void putNextBesidePrevious(SettingPanel* panel) {
     auto* next = panel->nextItem();
     const pv::Rect nextBox = next->worldBox();
     if (previous.empty() || nextBox.empty() || !next->parent()) return; // no such chapter: the places stay
-    next->setPosition(next->parent()->toLocal({previous.maxX() + nextBox.size.width / 2, previous.midY()}));
+    putOnScreen(*next, {previous.maxX() + nextBox.size.width / 2, previous.midY()});
 }
 
 void cakeAppreciation(SceneLock& vocalFlag) {

@@ -166,6 +166,20 @@ TEST_P(StallPlay, WrongMovesGoBackAndTheGoodsReachTheNextButton) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, StallPlay, ::testing::Values(kIpad, kWidePhone), screenName);
 
+// The shopkeeper's three stage lines, and the praise between them, never talk over each other:
+// the line that brings the trolley in ends before the one that asks for the fresh food.
+class StallVoices : public GameTest {};
+
+TEST_F(StallVoices, TheShopkeepersLinesEndBeforeTheNextBegins) {
+    Play& p = start(kIpad, 5);
+    findScenePlay("Phase_1")->enter(p);
+    findScenePlay("Phase_1")->finish(p);
+    expectVoicesApart({"REMOVE ALL THE ROTTEN ONCE.mp3", "TIME TO PICK SOME FRESH ONCE .mp3",
+                       "ARRANGE THE FRESH ONCE .mp3", "GOOD JOB .mp3", "THAT'S RIGHT .mp3", "CORRECT .mp3",
+                       "WELL DONE .mp3", "SO NICE .mp3"});
+    EXPECT_TRUE(p.heard("ARRANGE THE FRESH ONCE .mp3"));
+}
+
 // What the stall asks the child to take stands in sight where she takes it: each rotten item
 // with the shopkeeper in front of the stall, each fresh item in the trolley, and on the list
 // only kinds of which some item shows at some step of the scroll, past the mother before it.

@@ -395,6 +395,35 @@ TEST_P(TreatsPlay, EveryCandyInTheJarsTakesAHandfulOfItsKind) {
     }
 }
 
+// A handful carried from the jars on the left to the ring over the bag passes across the bag's
+// side: it stays in sight all the way, drawn over the bag.
+TEST_P(TreatsPlay, AHandfulCarriedToTheBagStaysInSight) {
+    Play& p = start(GetParam());
+    findScenePlay("phase7_candyView2")->enter(p);
+    p.wait(4.0); // the customer has come and the bubble is open
+    struct Enforced {
+        pv::play::SightRule before = Play::sightRule();
+        Enforced() { Play::setSightRule({pv::play::SightRule::Enforce, {}}); }
+        ~Enforced() { Play::setSightRule(before); }
+    } enforced;
+    for (int kind : {4, 5}) {
+        auto from = candiesOf(kind);
+        ASSERT_TRUE(from) << "jar " << kind;
+        const std::string held = treats::fill("candyview2_hand_select_candy0%d.png", kind);
+        const float toX = 177, toY = 401; // the handful, held 100 above the finger, on the ring
+        p.down(from->x, from->y);
+        for (int i = 1; i <= 16; ++i) {
+            const float t = static_cast<float>(i) / 16;
+            p.move(from->x + (toX - from->x) * t, from->y + (toY - from->y) * t);
+            auto hand = p.picture(held);
+            if (!hand) break; // it went into the bag
+            p.expectInSight(held, hand->box.cx(), hand->box.cy(), pv::play::Moment::Carry);
+        }
+        p.up(toX, toY);
+        p.wait(0.8); // the pick lock
+    }
+}
+
 // The uniform: shoes from page 2 on and off again, the rest by the player to a photo, which is
 // saved, handed to the gallery and shared; the menu leads to the map.
 TEST_P(TreatsPlay, TheUniformToASharedPhoto) {
@@ -436,6 +465,24 @@ TEST_P(TreatsPlay, TheUniformToASharedPhoto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, TreatsPlay, ::testing::Values(kIpad, kWidePhone, kFullHd), screenName);
+
+// The question is over before the earliest tap can choose and the answer begins.
+class TreatVoices : public GameTest {};
+
+TEST_F(TreatVoices, TheCakeOrCandyQuestionEndsBeforeTheEarliestAnswer) {
+    Play& p = start(kIpad);
+    pv::play::openChapter(p, 7);
+    ASSERT_EQ(p.scene(), "phase7_selectionView");
+    for (int tries = 0; tries < 100 && !p.heard("TIME TO DO SOME DELICIOUS THINGS.mp3"); ++tries) {
+        auto stand = p.tagged(tag::kCakeStand);
+        ASSERT_FALSE(stand.empty());
+        p.tap(stand.front().box);
+        p.wait(0.1);
+    }
+    p.wait(0.5);
+    EXPECT_TRUE(p.heard("WHAT WOULD YOU PREFR CAKE OR CANDY.mp3"));
+    expectVoicesApart({"WHAT WOULD YOU PREFR CAKE OR CANDY.mp3", "TIME TO DO SOME DELICIOUS THINGS.mp3"});
+}
 
 } // namespace
 } // namespace play_test

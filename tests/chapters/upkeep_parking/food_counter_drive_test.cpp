@@ -8,6 +8,8 @@
 #include "platform/scene/screen_walk.h"
 #include "platform/skeleton/skeleton_node.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -37,6 +39,30 @@ protected:
         auto plate = play().picture("ph3_plate.png");
         EXPECT_TRUE(plate) << "the plate waits on the counter";
         return plate ? Box{plate->box.cx() + 33, plate->box.cy() - 4, 0, 0} : Box{554, 270, 0, 0};
+    }
+    /// How many design units of the screen both pictures draw on (where each is at least half
+    /// opaque), as they stand there.
+    int sharedUnits(const Seen& a, const Seen& b) {
+        auto load = [](const Seen& s) {
+            auto bytes = pv::readFile((std::filesystem::path(PLUMVALE_BAKED_ASSETS) / s.picture).string());
+            return bytes ? pv::decodePng(*bytes) : std::nullopt;
+        };
+        const auto imageA = load(a), imageB = load(b);
+        if (!imageA || !imageB) {
+            ADD_FAILURE() << "no picture " << a.picture << " or " << b.picture;
+            return -1;
+        }
+        auto draws = [](const pv::Image& image, const Box& box, float x, float y) {
+            const int u = static_cast<int>((x - box.x) / box.w * static_cast<float>(image.width));
+            const int v = static_cast<int>((box.y + box.h - y) / box.h * static_cast<float>(image.height));
+            if (u < 0 || v < 0 || u >= image.width || v >= image.height) return false;
+            return image.row(v)[u * 4 + 3] > 128;
+        };
+        int shared = 0;
+        for (float y = std::max(a.box.y, b.box.y) + 0.5f; y < std::min(a.box.y + a.box.h, b.box.y + b.box.h); ++y)
+            for (float x = std::max(a.box.x, b.box.x) + 0.5f; x < std::min(a.box.x + a.box.w, b.box.x + b.box.w); ++x)
+                if (draws(*imageA, a.box, x, y) && draws(*imageB, b.box, x, y)) ++shared;
+        return shared;
     }
 };
 
@@ -131,6 +157,24 @@ TEST_P(FoodCounterPlay, NothingOnTheCounterRunsOffTheScreen) {
         EXPECT_LE(drawn->y + drawn->h, screen.y + screen.h + kSlack) << s.picture << " runs off the top edge";
     }
     EXPECT_GE(onScreen, 20) << "the counter, its twelve items, the cloud, the plate and the bar";
+}
+
+// The setting panel's next button stands clear of the customer's thought cloud on every screen,
+// also on the wide phones, where the cloud stands further right and the button is larger.
+TEST_P(FoodCounterPlay, TheNextButtonStandsClearOfTheThoughtCloud) {
+    Play& p = start(GetParam(), 21);
+    enter(p, kScene);
+    p.wait(4.5); // the cloud has grown to its size
+    const auto clouds = play().pictures([](const std::string& name) { return name == "ph3_popup.png"; });
+    ASSERT_FALSE(clouds.empty());
+    const Seen cloud =
+        *std::max_element(clouds.begin(), clouds.end(), [](const Seen& a, const Seen& b) { return a.box.w < b.box.w; });
+    const auto next = p.picture("Setting_ForWard.png");
+    ASSERT_TRUE(next);
+    p.shot("food-counter-cloud");
+    EXPECT_EQ(sharedUnits(cloud, *next), 0) << "the next button stands on the cloud";
+    for (const Seen& wished : play().pictures([](const std::string& n) { return numberAfter(n, "ph3_popup_item"); }))
+        EXPECT_EQ(sharedUnits(wished, *next), 0) << wished.picture << " under the next button";
 }
 
 // The first customer walks in with four steps. A mother looks up as soon as she stands; a man
