@@ -197,12 +197,14 @@ json sightOf(const InSight& c, std::string& error) {
         error = "nothing draws";
         return nullptr;
     }
+    // Of those drawn, the nearest; one that is not is measured only where no other shows.
     const Sprite* thing = nullptr;
     float best = 0;
     for (const ScreenItem& item : walkScreen(*scene)) {
         const auto* sprite = dynamic_cast<const Sprite*>(item.node);
         if (!sprite || sprite->pictureName() != c.picture) continue;
-        const float d = std::hypot(item.box.midX() - c.x, item.box.midY() - c.y);
+        const bool drawn = item.visible && item.opacity > 0;
+        const float d = std::hypot(item.box.midX() - c.x, item.box.midY() - c.y) + (drawn ? 0.0f : 1e7f);
         if (!thing || d < best) {
             thing = sprite;
             best = d;
