@@ -41,6 +41,12 @@ namespace play_test {
 /// at least, Play::expectInSight); PLUMVALE_SIGHT, where it is set, holds over it.
 inline constexpr bool kPlayTestsEnforceSight = false;
 
+/// Turns the check on for a play test's game where the switch above says so.
+inline void enforceSightIfSwitchedOn() {
+    if (kPlayTestsEnforceSight && !std::getenv("PLUMVALE_SIGHT"))
+        Play::setSightRule({pv::play::SightRule::Enforce, {}});
+}
+
 /// Names a screen size in a parameterised test's name ("1024x768").
 inline std::string screenName(const ::testing::TestParamInfo<ScreenSize>& info) { return info.param.text(); }
 
@@ -48,8 +54,7 @@ class GameTest : public ::testing::Test {
 protected:
     /// Starts the game on a screen of that size; the title screen comes first.
     Play& start(ScreenSize screen, uint64_t seed = 1) {
-        if (kPlayTestsEnforceSight && !std::getenv("PLUMVALE_SIGHT"))
-            Play::setSightRule({pv::play::SightRule::Enforce, {}});
+        enforceSightIfSwitchedOn();
         pv::play::GameOptions options;
         options.screen = screen;
         options.seed = seed;

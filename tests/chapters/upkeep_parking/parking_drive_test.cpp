@@ -42,6 +42,7 @@ protected:
     Play& start() {
         game_.reset();
         pv::storage::closeSettings(); // as a new process would, read the stored settings again
+        play_test::enforceSightIfSwitchedOn();
         pv::play::GameOptions options;
         options.screen = GetParam();
         options.seed = 11;
