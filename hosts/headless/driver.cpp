@@ -175,16 +175,16 @@ std::string describe(const Node& node) {
     return node.className();
 }
 
-// The game's helpers that float over everything on purpose and hide nothing that a child must
+// The game's overlays that float over everything on purpose and hide nothing that a child must
 // find: the hint's hand and rings, the sparkles, the setting panel.
 bool floatsOver(const Node& node) {
-    static const std::string kHelpers[] = {"HintAnimation", "ParticleSetup", "SettingPanel"};
+    static const std::string kOverlays[] = {"HintAnimation", "ParticleSetup", "SettingPanel"};
     if (dynamic_cast<const particles::ParticleSystem*>(&node)) return true;
     if (const auto* sprite = dynamic_cast<const Sprite*>(&node))
         if (sprite->pictureName() == "Indication_Hand.png" || sprite->pictureName() == "RoundIndication.png")
             return true;
     const std::string name = node.className();
-    return std::find(std::begin(kHelpers), std::end(kHelpers), name) != std::end(kHelpers);
+    return std::find(std::begin(kOverlays), std::end(kOverlays), name) != std::end(kOverlays);
 }
 
 // The answer of `sight`: how much of the picture of that name nearest the point shows; null
@@ -211,7 +211,7 @@ json sightOf(const InSight& c, std::string& error) {
         }
     }
     if (!thing) return nullptr;
-    // Helpers and what they hold float over; things of the same picture hide nothing of it
+    // Overlays and what they hold float over; things of the same picture hide nothing of it
     // either (a finger on either takes one). Asked once a node, whatever its depth.
     std::unordered_map<const Node*, bool> floats;
     std::function<bool(const Node*)> floating = [&](const Node* n) -> bool {

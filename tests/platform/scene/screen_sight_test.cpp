@@ -73,13 +73,13 @@ TEST_F(ScreenSightTest, WhatFloatsOverOnPurposeItsOwnChildrenAndFaintPicturesHid
         const char* what;
         std::function<void()> make;
     };
-    auto helper = [](const Node& n) { return n.tag() != 7; };
+    auto overlay = [](const Node& n) { return n.tag() == 7; };
     const Case cases[] = {
-        {"a helper, as the hint's hand",
+        {"an overlay, as the hint's hand",
          [this] {
              over(*root, {200, 200})->setTag(7);
          }},
-        {"what a helper holds",
+        {"what an overlay holds",
          [this] {
              auto layer = root->add(Node::create());
              layer->setTag(7);
@@ -109,7 +109,7 @@ TEST_F(ScreenSightTest, WhatFloatsOverOnPurposeItsOwnChildrenAndFaintPicturesHid
         c.make();
         const std::function<bool(const Node&)> hides = [&](const Node& n) {
             for (const Node* p = &n; p; p = p->parent())
-                if (!helper(*p)) return false;
+                if (overlay(*p)) return false;
             return true;
         };
         EXPECT_FLOAT_EQ(measure(hides).fraction(), 1.0f) << c.what;
