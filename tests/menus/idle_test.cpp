@@ -151,11 +151,12 @@ TEST(Tours, TenToursOfEveryScene) {
             game.driver->run("frames 3");
         }
     };
-    // The first tours meet every customer and picture that chance brings.
-    for (int i = 0; i < 5; ++i) tour();
+    // The first tours meet every customer and picture that chance brings, and fill the
+    // renderer's and the driver's buffers to their widest; after them, ten more keep nothing.
+    for (int i = 0; i < 10; ++i) tour();
     Census first = census();
     size_t firstTextures = pv::director().stats().textureBytes;
-    for (int i = 5; i < 10; ++i) tour();
+    for (int i = 10; i < 20; ++i) tour();
     Census tenth = census();
     EXPECT_EQ(pv::director().stats().textureBytes, firstTextures);
     EXPECT_LT(tenth.heapBytes, first.heapBytes + (128u << 10))
