@@ -39,7 +39,7 @@ namespace play_test {
 
 /// Whether the play tests fail where a thing a child handles is not in sight (two thirds of it
 /// at least, Play::expectInSight); PLUMVALE_SIGHT, where it is set, holds over it.
-inline constexpr bool kPlayTestsEnforceSight = false;
+inline constexpr bool kPlayTestsEnforceSight = true;
 
 /// Turns the check on for a play test's game where the switch above says so.
 inline void enforceSightIfSwitchedOn() {
