@@ -83,7 +83,7 @@ std::optional<Sight> measureSight(render::Renderer& renderer, Node& root, const 
     for (int y = 0; y < height; ++y) {
         const uint8_t* a = alone.row(y);
         const uint8_t* w = whole.row(y);
-        for (int x = 0; x < width; ++x) {
+        for (size_t x = 0; x < static_cast<size_t>(width); ++x) {
             if (idAt(a + x * 4) != kThing) continue;
             ++sight.own;
             const uint32_t id = idAt(w + x * 4);
