@@ -105,11 +105,14 @@ void Shoping_view::layOut() {
         bagTags_[at]->sprite().setVisible(false);
     }
 
+    // The digits stand 50 apart with the point midway between the units and the tenths, and are
+    // drawn so large that the gaps between them all come out alike (about 14 units): the price
+    // reads as one number, filling most of the display's window whatever the font size.
     const float size = (isIphone || isIphone5) ? 50.0f : 100.0f;
-    const float fit = 100.0f / size * 0.42f; // the digits fill the display window whatever the size
+    const float fit = 100.0f / size * 0.7f;
     display_ = std::make_unique<DigitDisplay>(
         *this,
-        DigitDisplay::Layout{{design(640, 607), design(700, 607), design(735, 610), design(770, 607), design(820, 607)},
+        DigitDisplay::Layout{{design(650, 607), design(700, 607), design(735, 610), design(770, 607), design(820, 607)},
                              size,
                              fit,
                              fit,

@@ -218,6 +218,36 @@ TEST_P(OnEveryScreen, TheTillsTotalReadsAsOneNumber) {
     EXPECT_NEAR(wholeDigits[1] - wholeDigits[0], wholeDigits[2] - wholeDigits[1], 2) << "the digits stand apart";
 }
 
+// The scale: the price of the bag on it reads as one number, its digits evenly apart and the
+// point midway between the units and the tenths, all inside the display's window (35 to 303
+// units from the scale's left edge, 36 to 114 below its top).
+TEST_P(OnEveryScreen, TheScalesPriceReadsAsOneNumber) {
+    Play& p = start(GetParam());
+    findScenePlay("Shoping_view")->enter(p);
+    p.wait(7); // the first bag stands on the scale and its price has stopped
+    p.shot("scale-price");
+    auto scale = p.picture("Shopping_machine.png");
+    ASSERT_TRUE(scale);
+    const Box& machine = scale->box;
+    std::vector<Seen> display;
+    for (const Seen& s : p.nodes())
+        if (s.kind == "text" && s.visible && machine.contains(s.box.cx(), s.box.cy())) display.push_back(s);
+    ASSERT_EQ(display.size(), 5u) << "tens, units, point, tenths, hundredths";
+    std::sort(display.begin(), display.end(), [](const Seen& a, const Seen& b) { return a.box.x < b.box.x; });
+    ASSERT_EQ(display[2].text, ".");
+    const float top = machine.y + machine.h;
+    std::vector<float> gaps; // between each label and the next, along the display
+    for (size_t i = 0; i < display.size(); ++i) {
+        const Box& b = display[i].box;
+        EXPECT_TRUE(b.x >= machine.x + 35 && b.x + b.w <= machine.x + 303 && b.y >= top - 114 && b.y + b.h <= top - 36)
+            << "'" << display[i].text << "' at " << b.x << ", " << b.y << " outside the display's window";
+        if (i > 0) gaps.push_back(b.x - (display[i - 1].box.x + display[i - 1].box.w));
+    }
+    EXPECT_NEAR(gaps[0], gaps[3], 2) << "the whole digits stand further apart than the cents";
+    EXPECT_NEAR(gaps[1], gaps[2], 2) << "the point is nearer one side";
+    EXPECT_NEAR(gaps[0], gaps[1], 2) << "the point stands apart from the digits";
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, OnEveryScreen, ::testing::ValuesIn(kScreens), screenName);
 
 } // namespace

@@ -228,6 +228,9 @@ void phase7_candyView2::bagcandyGenerate() {
     bag_ = addPicture(*this, "candyview2_pocket.png", kBagOut, 10);
     bag_->setTag(treats::tag::kBag);
     bag_->run(pv::moveTo(0.5s, design(kBagIn)));
+    // The bag's inside fills the window in its front: behind the candies that fall in, in front
+    // of whoever stands behind the bag.
+    addPicture(*bag_, "candyview2_pocket_inside.png", {160, 200}, -2, Fit::None);
     for (size_t i = 0; i < bagCandies_.size(); ++i) {
         pv::Vec2 slot = kBagSlots[i] + pv::Vec2{0, kBagDrop};
         auto candy =

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <unistd.h>
 
 namespace play_test {
 namespace {
@@ -151,6 +152,17 @@ protected:
         }
         if (count) *count = n;
         return middle;
+    }
+    /// The screen as the driver draws it, kept as a shot where shots are asked for.
+    pv::Image screenPixels(const std::string& name) {
+        const auto file = fs::temp_directory_path() / ("pv_bag_" + std::to_string(::getpid()) + ".png");
+        play().run("shot " + file.string());
+        auto bytes = pv::readFile(file.string());
+        fs::remove(file);
+        auto image = bytes ? pv::decodePng(*bytes) : std::nullopt;
+        if (!image) throw std::runtime_error("no shot of the screen");
+        play().shot(name);
+        return *image;
     }
     /// The loose candies that lie where they began after a drag that did not sort them.
     std::optional<Box> candy(int n) {
@@ -422,6 +434,63 @@ TEST_P(TreatsPlay, AHandfulCarriedToTheBagStaysInSight) {
         p.up(toX, toY);
         p.wait(0.8); // the pick lock
     }
+}
+
+// The bag's window low in its front shows the bag's inside and the candies that fall into it,
+// never the customer who stands behind the bag: its pixels are the same before she comes and
+// while she stands there, and change once a handful is in, whose candies lie inside the bag.
+TEST_P(TreatsPlay, TheBagsWindowShowsItsInsideNotTheCustomer) {
+    Play& p = start(GetParam());
+    findScenePlay("phase7_candyView2")->enter(p);
+    p.wait(0.6); // the bag is in; the customer is still on her way from the left
+    auto bag = find(tag::kBag);
+    ASSERT_TRUE(bag);
+    const pv::Image empty = screenPixels("bag_empty");
+    p.wait(3.4); // she stands behind the bag
+    const pv::Image behind = screenPixels("bag_customer");
+    // The window's inside, in the bag's pixels (320 x 400, rows top down), inside its rim.
+    const float x0 = 80, x1 = 240, y0 = 272, y1 = 366;
+    const float sx = static_cast<float>(empty.width) / 1024, sy = static_cast<float>(empty.height) / 768;
+    auto differs = [&](const pv::Image& a, const pv::Image& b) {
+        long n = 0;
+        for (float by = y0; by < y1; by += 1)
+            for (float bx = x0; bx < x1; bx += 1) {
+                const float dx = bag->box.x + bx * bag->box.w / 320, dy = bag->box.y + bag->box.h * (1 - by / 400);
+                const int px = static_cast<int>(dx * sx), py = static_cast<int>((768 - dy) * sy);
+                if (px < 0 || py < 0 || px >= a.width || py >= a.height) continue;
+                const uint8_t *pa = a.row(py) + px * 4, *pb = b.row(py) + px * 4;
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(pa[c] - pb[c]));
+                n += d > 24 ? 1 : 0;
+            }
+        return n;
+    };
+    EXPECT_EQ(differs(empty, behind), 0) << "the customer shows through the bag's window";
+    // A handful of the first wished kind goes in: its candies fall into sight in the window.
+    int kind = 0;
+    for (int k = 1; k <= treats::kCandyKinds && !kind; ++k)
+        if (find(tag::kCandyWish + k)) kind = k;
+    ASSERT_NE(kind, 0) << "the bubble wishes";
+    auto from = candiesOf(kind);
+    ASSERT_TRUE(from);
+    p.forgetEvents();
+    p.drag(from->x, from->y, 177, 401); // the handful, held 100 above the finger, on the ring
+    ASSERT_TRUE(p.heard("put sound.mp3")) << "the handful goes into the bag";
+    p.wait(0.5); // the candies have fallen
+    EXPECT_GT(differs(behind, screenPixels("bag_candies")), 200) << "the candies in the bag do not show";
+    // and none hangs out under the bag.
+    auto front = find(tag::kBag);
+    ASSERT_TRUE(front);
+    auto bagDrawn = drawnBox(*front);
+    ASSERT_TRUE(bagDrawn);
+    int inBag = 0;
+    for (const Seen& s : p.pictures([](const std::string& n) { return n.starts_with("candyview2_pocket_candy"); })) {
+        auto drawn = drawnBox(s);
+        ASSERT_TRUE(drawn) << s.picture;
+        EXPECT_GE(drawn->y, bagDrawn->y) << s.picture << " hangs out under the bag";
+        ++inBag;
+    }
+    EXPECT_EQ(inBag, 3) << "a handful is three candies";
 }
 
 // The uniform: shoes from page 2 on and off again, the rest by the player to a photo, which is
