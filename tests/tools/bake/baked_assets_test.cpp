@@ -166,4 +166,28 @@ TEST_F(BakedAssets, TheTitleLogosShineStaysOnItsLetters) {
     EXPECT_GT(logos, 0);
 }
 
+// A pair of shoes put on hides the cashier's own: the dress-up lays each shoes picture on her
+// body picture with its left edge at the body's x 22 and its top at the body's y 696 (both
+// picture rows top down), so every opaque pixel of her feet lies under an opaque one of the shoes.
+TEST_F(BakedAssets, TheShoesPutOnHideTheCashiersOwn) {
+    auto body = pv::decodePng(read(kAssets / "phase8_character_body.png"));
+    ASSERT_TRUE(body);
+    constexpr int kLeft = 22, kTop = 696, kFeetFrom = 712; // her legs go on under the shoes' tops
+    for (int pair = 1; pair <= 6; ++pair) {
+        const std::string name = "phase8_shoes0" + std::to_string(pair) + ".png";
+        auto shoes = pv::decodePng(read(kAssets / name));
+        ASSERT_TRUE(shoes) << name;
+        int showing = 0;
+        for (int y = kFeetFrom; y < body->height; ++y)
+            for (int x = 0; x < body->width; ++x) {
+                if (body->row(y)[static_cast<size_t>(x) * 4 + 3] < 128) continue;
+                const int sx = x - kLeft, sy = y - kTop;
+                const bool covered = sx >= 0 && sy >= 0 && sx < shoes->width && sy < shoes->height &&
+                                     shoes->row(sy)[static_cast<size_t>(sx) * 4 + 3] >= 128;
+                if (!covered) ++showing;
+            }
+        EXPECT_EQ(showing, 0) << name << " leaves " << showing << " pixels of her own shoes in sight";
+    }
+}
+
 } // namespace
